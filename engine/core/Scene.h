@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// A set of game objects that is loaded and unloaded together. Owns its objects.
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr,
+                               std::unique_ptr<Transform> (*makeTransform)(GameObject*) =
+                                   &MakeTransform<>);
+  std::vector<GameObject*> GetRootGameObjects() const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+
+  // Components in the order they were added; entries of destroyed components read null until
+  // the end of the frame compacts the list.
+  const std::vector<Component*>& components() const { return components_; }
+
+  // Destroys everything at once (scene unload), with OnDisable/OnDestroy calls.
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class World;
+  // Moves an object tree from this scene into another one.
+  void MoveTree(GameObject* root, Scene& to);
+  void DestroyNow(GameObject* obj);
+  void Compact();
+
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+// Placement of a game object: local position, rotation and scale relative to the parent.
+// Axes follow the game's convention: right = +x, up = +y, forward = +z.
+// World values are cached and recomputed lazily after a change to this transform or a parent.
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : gameObject_(owner) {}
+  virtual ~Transform();
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return gameObject_; }
+
+  // --- hierarchy
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world placement (the local values change); false keeps the
+  // local values (the world placement changes).
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  // Finds a descendant by a relative path of names separated by '/' ("Arm/Hand").
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;  // true for itself too
+  Transform* root();
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  // --- local placement
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
+  glm::vec3 localEulerAngles() const;  // degrees
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+
+  // --- world placement
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  glm::vec3 lossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  glm::vec3 eulerAngles() const;  // degrees
+  void SetEulerAngles(const glm::vec3& degrees);
+
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  void SetForward(const glm::vec3& dir);
+
+  // --- moves
+  void Translate(const glm::vec3& delta, Space relativeTo = Space::Self);
+  void Rotate(const glm::vec3& eulerDegrees, Space relativeTo = Space::Self);
+  void Rotate(const glm::vec3& axis, float degrees, Space relativeTo = Space::Self);
+  void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+  void LookAt(const Transform& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  // --- conversions
+  glm::vec3 TransformPoint(const glm::vec3& p) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+  glm::vec3 TransformDirection(const glm::vec3& d) const;  // rotation only
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+  glm::vec3 TransformVector(const glm::vec3& v) const;  // rotation and scale
+  glm::vec3 InverseTransformVector(const glm::vec3& v) const;
+  const glm::mat4& localToWorldMatrix() const;
+  glm::mat4 worldToLocalMatrix() const;
+
+  // Grows whenever the world placement of this transform changes, by its own setters or by a
+  // parent's. Physics compares it to know whether code moved a body's transform.
+  std::uint64_t version() const { return version_; }
+  // Sets the world placement without marking it as moved by code (used by physics when it
+  // writes a simulated pose back). Children are still invalidated.
+  void SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q);
+
+ protected:
+  // Called after the world placement of this transform changed (own or inherited change).
+  virtual void OnTransformChanged() {}
+
+ private:
+  void Invalidate();
+  void UpdateWorld() const;
+  void SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q);
+
+  GameObject* gameObject_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+
+  mutable bool worldDirty_ = true;
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  std::uint64_t version_ = 1;
+};
+
+// Rotation helpers with the game's conventions (degrees, forward = +z).
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
+
+}  // namespace engine

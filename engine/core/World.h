@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+// A service of the runtime that takes part in the frame (physics, animation, canvas, camera
+// brain, rendering, the platform). Each hook runs at its place in World::RunFrame; systems run
+// in ascending order().
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual int order() const { return 0; }
+  virtual void BeginFrame() {}                // 1: platform events, input
+  virtual void BeforePhysicsStep(float /*dt*/) {}  // 4: after FixedUpdate
+  virtual void PhysicsStep(float /*dt*/) {}        // 4: the step itself
+  virtual void AfterPhysicsStep() {}          // 4: collision and trigger events
+  virtual void DeliverPointerEvents() {}      // 5
+  virtual void Animate(float /*dt*/) {}       // 7: before LateUpdate
+  virtual void AfterLateUpdate() {}           // 7: the camera brain places the camera
+  virtual void Render() {}                    // 8
+  virtual void EndFrame() {}                  // 9: after end-of-frame routines and destroys
+  virtual void OnSceneUnloading(Scene& /*scene*/) {}
+};
+
+struct TimeState {
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  float timeScale = 1.0f;
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double fixedTime = 0.0;
+  double accumulator = 0.0;
+  std::uint64_t frameCount = 0;
+  std::uint64_t fixedStepCount = 0;
+  bool inFixedStep = false;
+};
+
+// The runtime: scenes, the clock, routines, delayed calls and destroys, and the frame. One world
+// is current at a time; the static services (Time, SceneManager, Find) act on it.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // Runs one whole frame that lasted realDeltaSeconds of real time.
+  void RunFrame(double realDeltaSeconds);
+  // Application events, sent to every active component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  // Set by anything that wants the main loop to stop (window closed, quit key).
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+
+  TimeState& time() { return time_; }
+
+  // --- scenes
+  Scene& activeScene() { return *activeScene_; }
+  Scene& persistentScene() { return *persistentScene_; }
+  std::vector<Scene*> loadedScenes();
+  void SetPendingLoad(std::string name) { pendingLoad_ = std::move(name); }
+  const std::string& pendingLoad() const { return pendingLoad_; }
+  // Unloads the active scene and builds the named one now; false when the name is unknown.
+  bool LoadSceneNow(const std::string& name);
+
+  // --- systems
+  template <class S>
+  S* GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  template <class S, class... Args>
+  S* AddSystem(Args&&... args) {
+    auto s = std::make_unique<S>(std::forward<Args>(args)...);
+    S* raw = s.get();
+    AddSystemInternal(std::type_index(typeid(S)), std::move(s));
+    return raw;
+  }
+  // The system of that type, made on first use.
+  template <class S>
+  S& System() {
+    if (S* s = GetSystem<S>()) return *s;
+    return *AddSystem<S>();
+  }
+
+  // --- routines and delayed calls
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(const Component* owner);
+  int runningRoutineCount() const;
+  void AddInvoke(Component* owner, std::function<void()> fn, float seconds);
+  void CancelInvokesOf(const Component* owner);
+  // Runs fn at the end of this frame (after end-of-frame routines); used by services whose
+  // callbacks must not run inside a physics step or a UI event.
+  void RunAtEndOfFrame(std::function<void()> fn);
+
+  // --- destruction
+  void ScheduleDestroy(GameObject* obj, float delaySeconds);
+  void ScheduleDestroy(Component* comp);
+
+  // --- build scopes (see BuildScope)
+  void EnterBuild() { ++buildDepth_; }
+  void LeaveBuild();
+  bool building() const { return buildDepth_ > 0; }
+  // Called by GameObject when a component becomes due for Awake/OnEnable.
+  void QueueAwake(Component* c);
+
+  // Per-frame observers of the frame itself (benchmarks, reports).
+  Event<>& frameEnded() { return frameEnded_; }
+
+ private:
+  friend class GameObject;
+  void AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s);
+  void FixedSteps();
+  void RunStarts();
+  void ProcessRoutines(WaitKind kind);
+  void ProcessInvokes();
+  void ProcessDestroys();
+  void Resume(const std::shared_ptr<RoutineState>& s);
+  void Reap();
+  template <class Fn>
+  void ForEachActiveComponent(Fn&& fn);
+
+  TimeState time_;
+  std::unique_ptr<Scene> activeScene_;
+  std::unique_ptr<Scene> persistentScene_;
+  std::string pendingLoad_;
+  bool quitRequested_ = false;
+
+  std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> orderedSystems_;
+
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::uint64_t routinePass_ = 0;
+  struct PendingInvoke {
+    Component* owner;
+    std::shared_ptr<struct ObjectLife> life;
+    std::function<void()> fn;
+    double due;
+    std::uint64_t issuedFrame;
+  };
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::function<void()>> endOfFrameCalls_;
+  struct PendingDestroy {
+    std::shared_ptr<struct ObjectLife> life;
+    GameObject* obj;
+    double due;
+  };
+  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+
+  int buildDepth_ = 0;
+  std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> awakeQueue_;
+  Event<> frameEnded_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct DisplayOptions {
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  // No window system: draw through SDL's offscreen driver (EGL), e.g. for screenshots.
+  bool offscreen = false;
+  std::string title = "Vorn";
+};
+
+// The window (or offscreen surface) with its OpenGL 3.3 context, and the bridge from the
+// platform's events to Input and to the application lifecycle (pause, resume, quit).
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Null, with the reason in error, when no window or GL context can be had.
+  static std::unique_ptr<Display> Open(const DisplayOptions& options, std::string* error);
+  // True when a window system is reachable (an X or Wayland display is set).
+  static bool WindowSystemAvailable();
+
+  // Reads pending platform events into Input and the world (pause/resume/quit, resize).
+  virtual void PumpEvents(World& world) = 0;
+  // Shows the frame that was rendered.
+  virtual void Present() = 0;
+  // Writes the current back buffer as a PNG; false with the reason when it cannot.
+  virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
+  // Installs the drawing systems (3D renderer and friends) into the world.
+  virtual void InstallRenderer(World& world) = 0;
+};
+
+}  // namespace engine

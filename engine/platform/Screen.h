@@ -1,0 +1,27 @@
+#pragma once
+
+namespace engine {
+
+// The size of the drawable area in pixels (the window, or the headless stand-in).
+class Screen {
+ public:
+  static int width();
+  static int height();
+  // Sets the size the game sees; the window backend also resizes its window.
+  static void SetResolution(int width, int height);
+  static float aspect() { return static_cast<float>(width()) / static_cast<float>(height()); }
+  // Frame rate the main loop aims at (0 = as fast as vsync allows).
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+};
+
+// Facts about the running program.
+class Application {
+ public:
+  static const char* version();
+  static bool isHeadless();
+  static void SetHeadless(bool headless);
+  static void Quit();
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A perspective camera looking along its transform's forward (+z), with +x to the right of the
+// picture and +y up. Screen points are in pixels from the bottom left; their z is the depth
+// along the camera's forward axis.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // The main camera is the first enabled camera whose object is tagged "MainCamera", else the
+  // first enabled camera.
+  static Camera* main();
+  static std::vector<Camera*> allCameras();
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  glm::mat4 viewMatrix() const;        // world to an OpenGL eye space
+  glm::mat4 projectionMatrix() const;  // OpenGL clip space
+  glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * viewMatrix(); }
+
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+  glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+  glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+  glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+  Ray ScreenPointToRay(const glm::vec2& screen) const;
+  Ray ViewportPointToRay(const glm::vec2& viewport) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine
