@@ -21,6 +21,9 @@ class Application {
   static const char* version();
   static bool isHeadless();
   static void SetHeadless(bool headless);
+  // True once a GL context exists (set by the display); drawing systems skip their work otherwise.
+  static bool graphicsAvailable();
+  static void SetGraphicsAvailable(bool available);
   static void Quit();
 };
 
