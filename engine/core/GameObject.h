@@ -117,6 +117,9 @@ class GameObject : public Object {
   }
   // Recomputes activeInHierarchy for this subtree and runs the enable/disable callbacks.
   void RefreshActivation();
+  void OnParentChanged();
+  // Awake (once) and OnEnable (when enabled) for a component whose object is active.
+  static void WakeAndEnable(Component* c);
   void RemoveDestroyedComponents();
 
   Scene* scene_;

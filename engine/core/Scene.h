@@ -35,9 +35,13 @@ class Scene {
  private:
   friend class GameObject;
   friend class World;
+  friend void DestroyImmediate(Component*);
+  friend void DestroyImmediate(GameObject*);
+  friend void DontDestroyOnLoad(GameObject*);
   // Moves an object tree from this scene into another one.
   void MoveTree(GameObject* root, Scene& to);
   void DestroyNow(GameObject* obj);
+  void DestroyComponentNow(Component* c);
   void Compact();
 
   std::string name_;

@@ -29,8 +29,11 @@ class SceneManager {
   static std::string activeSceneName();
   static bool loadPending();
 
-  // Sent after a scene has been built and its objects have woken, with the scene.
+  // Sent after a scene has been built and its objects have woken, with the scene (per world).
   static Event<Scene&>& sceneLoaded();
+
+  // Runs a registered builder into a scene (the world's loading step uses it).
+  static void Build(std::string_view name, Scene& scene);
 };
 
 }  // namespace engine

@@ -96,6 +96,7 @@ class Transform {
   virtual void OnTransformChanged() {}
 
  private:
+  friend class Scene;
   void Invalidate();
   void UpdateWorld() const;
   void SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q);

@@ -124,9 +124,12 @@ class World {
   bool building() const { return buildDepth_ > 0; }
   // Called by GameObject when a component becomes due for Awake/OnEnable.
   void QueueAwake(Component* c);
+  std::uint64_t routinePass() const { return routinePass_; }
 
   // Per-frame observers of the frame itself (benchmarks, reports).
   Event<>& frameEnded() { return frameEnded_; }
+  // Sent after a scene has been built and its objects have woken.
+  Event<Scene&>& sceneLoaded() { return sceneLoaded_; }
 
  private:
   friend class GameObject;
@@ -167,12 +170,13 @@ class World {
     double due;
   };
   std::vector<PendingDestroy> delayedDestroys_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  std::vector<std::pair<std::shared_ptr<struct ObjectLife>, GameObject*>> destroyQueue_;
+  std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> componentDestroyQueue_;
 
   int buildDepth_ = 0;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> awakeQueue_;
   Event<> frameEnded_;
+  Event<Scene&> sceneLoaded_;
   World* previous_ = nullptr;
 };
 
