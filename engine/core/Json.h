@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,32 @@ std::optional<Json> LoadJsonFile(const std::string& path, std::string* error = n
 
 }  // namespace engine
 
-// Declares to_json/from_json for a plain record with its fields in declared order; fields that
-// are missing from the input keep their defaults.
-#define VORN_JSON_RECORD(Type, ...) \
-  NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
+namespace engine::json_detail {
+// Reads one record field; a missing key or a value of the wrong type keeps the default, so a
+// stored record from an older or damaged file still loads.
+template <typename T>
+void ReadField(const Json& j, const char* key, T& field) {
+  if (!j.is_object()) return;
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  try {
+    T value = it->template get<T>();
+    field = std::move(value);
+  } catch (const Json::exception&) {
+  }
+}
+}  // namespace engine::json_detail
+
+#define VORN_JSON_TO_FIELD(v1) nlohmann_json_j[#v1] = nlohmann_json_t.v1;
+#define VORN_JSON_FROM_FIELD(v1) ::engine::json_detail::ReadField(nlohmann_json_j, #v1, nlohmann_json_t.v1);
+
+// Declares to_json/from_json for a plain record, written with its fields in declared order;
+// fields missing from the input, or of the wrong type, keep their defaults.
+#define VORN_JSON_RECORD(Type, ...)                                                       \
+  inline void to_json(::engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {     \
+    nlohmann_json_j = ::engine::Json::object();                                           \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_TO_FIELD, __VA_ARGS__))            \
+  }                                                                                       \
+  inline void from_json(const ::engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {   \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_FROM_FIELD, __VA_ARGS__))          \
+  }

@@ -27,7 +27,9 @@ struct Collision {
   Rigidbody* rigidbody = nullptr;  // the other collider's body, if any
   GameObject* gameObject = nullptr;
   Transform* transform = nullptr;
-  // Velocity of the other body relative to this one, before the step resolved the contact.
+  // This body's velocity minus the other body's, both as they were before the step resolved
+  // the contact (a static collider counts as still). A fist driven into a still target gets
+  // its own velocity here.
   glm::vec3 relativeVelocity{0.0f};
   std::vector<ContactPoint> contacts;
   int contactCount() const { return static_cast<int>(contacts.size()); }
