@@ -16,7 +16,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     if (error) {
       // The non-throwing parse does not say where it stopped; ask once more for the reason.
       try {
-        (void)Json::parse(text.begin(), text.end());
+        const Json again = Json::parse(text.begin(), text.end());
+        (void)again;
         *error = "invalid JSON";
       } catch (const Json::exception& e) {
         *error = e.what();
