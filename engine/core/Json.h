@@ -38,15 +38,16 @@ void ReadField(const Json& j, const char* key, T& field) {
 }  // namespace engine::json_detail
 
 #define VORN_JSON_TO_FIELD(v1) nlohmann_json_j[#v1] = nlohmann_json_t.v1;
-#define VORN_JSON_FROM_FIELD(v1) ::engine::json_detail::ReadField(nlohmann_json_j, #v1, nlohmann_json_t.v1);
+#define VORN_JSON_FROM_FIELD(v1) \
+  ::engine::json_detail::ReadField(nlohmann_json_j, #v1, nlohmann_json_t.v1);
 
 // Declares to_json/from_json for a plain record, written with its fields in declared order;
 // fields missing from the input, or of the wrong type, keep their defaults.
-#define VORN_JSON_RECORD(Type, ...)                                                       \
-  inline void to_json(::engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {     \
-    nlohmann_json_j = ::engine::Json::object();                                           \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_TO_FIELD, __VA_ARGS__))            \
-  }                                                                                       \
-  inline void from_json(const ::engine::Json& nlohmann_json_j, Type& nlohmann_json_t) {   \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_FROM_FIELD, __VA_ARGS__))          \
+#define VORN_JSON_RECORD(Type, ...)                                                     \
+  inline void to_json(::engine::Json& nlohmann_json_j, const Type& nlohmann_json_t) {   \
+    nlohmann_json_j = ::engine::Json::object();                                         \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_TO_FIELD, __VA_ARGS__))          \
+  }                                                                                     \
+  inline void from_json(const ::engine::Json& nlohmann_json_j, Type& nlohmann_json_t) { \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(VORN_JSON_FROM_FIELD, __VA_ARGS__))        \
   }

@@ -124,9 +124,13 @@ void Prefs::OpenInMemory() {
   s.failBeforeRename = false;
 }
 
-const std::filesystem::path& Prefs::filePath() { return S().file; }
+const std::filesystem::path& Prefs::filePath() {
+  return S().file;
+}
 
-bool Prefs::HasKey(std::string_view key) { return S().values.contains(key); }
+bool Prefs::HasKey(std::string_view key) {
+  return S().values.contains(key);
+}
 
 void Prefs::DeleteKey(std::string_view key) {
   auto& v = S().values;
@@ -134,7 +138,9 @@ void Prefs::DeleteKey(std::string_view key) {
   if (it != v.end()) v.erase(it);
 }
 
-void Prefs::DeleteAll() { S().values = Json::object(); }
+void Prefs::DeleteAll() {
+  S().values = Json::object();
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   const auto& v = S().values;
@@ -182,7 +188,9 @@ std::filesystem::path DefaultDataDirectory() {
 }
 
 namespace prefs_testing {
-void FailNextSavesBeforeRename(bool fail) { S().failBeforeRename = fail; }
+void FailNextSavesBeforeRename(bool fail) {
+  S().failBeforeRename = fail;
+}
 }  // namespace prefs_testing
 
 }  // namespace engine

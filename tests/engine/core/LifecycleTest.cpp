@@ -1,0 +1,242 @@
+// The order in which the runtime calls components, and who gets called at all.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Prefab.h"
+#include "support/TestWorld.h"
+
+using engine::Component;
+using engine::GameObject;
+using vorn_test::TestWorld;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+// Records every lifecycle call as "<tag>.<Method>".
+class Recorder : public Component {
+ public:
+  std::string tag = "r";
+  void Record(const char* what) {
+    if (g_calls) g_calls->push_back(tag + "." + what);
+  }
+  void Awake() override { Record("Awake"); }
+  void OnEnable() override { Record("OnEnable"); }
+  void Start() override { Record("Start"); }
+  void FixedUpdate() override { Record("FixedUpdate"); }
+  void Update() override { Record("Update"); }
+  void LateUpdate() override { Record("LateUpdate"); }
+  void OnDisable() override { Record("OnDisable"); }
+  void OnDestroy() override { Record("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
+  void OnApplicationQuit() override { Record("Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), entry));
+  }
+  std::vector<std::string> calls;
+  TestWorld tw;
+};
+
+TEST_F(LifecycleTest, OneFrameRunsTheCallsInOrder) {
+  GameObject* go = tw.New("a");
+  go->AddComponent<Recorder>();
+  // Exactly one physics step in this frame.
+  tw.Frame(engine::Time::fixedDeltaTime());
+  const std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "r.Start",
+                                             "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
+  EXPECT_EQ(calls, expected);
+
+  calls.clear();
+  engine::Destroy(go);
+  EXPECT_TRUE(calls.empty()) << "Destroy takes effect at the end of the frame";
+  tw.Frame(0.0f);
+  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
+  EXPECT_EQ(calls, end);
+}
+
+TEST_F(LifecycleTest, BuildersSetFieldsBeforeAwake) {
+  std::string seenInAwake;
+  struct Reader : Component {
+    std::string value = "default";
+    std::string* out = nullptr;
+    void Awake() override {
+      if (out) *out = value;
+    }
+  };
+  {
+    engine::BuildScope scope;
+    auto* r = tw.New("b")->AddComponent<Reader>();
+    r->value = "from builder";
+    r->out = &seenInAwake;
+    EXPECT_EQ(seenInAwake, "") << "Awake waits for the end of the build";
+  }
+  EXPECT_EQ(seenInAwake, "from builder");
+}
+
+TEST_F(LifecycleTest, InactiveObjectsAndDisabledComponentsAreSkipped) {
+  GameObject* parent = tw.New("parent");
+  GameObject* child = tw.New("child", parent->transform());
+  auto* c = child->AddComponent<Recorder>();
+  c->tag = "child";
+  GameObject* other = tw.New("other");
+  auto* d = other->AddComponent<Recorder>();
+  d->tag = "disabled";
+  d->SetEnabled(false);
+  tw.Frame();
+  calls.clear();
+
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_EQ(Count("child.OnDisable"), 1);
+  tw.Frames(3);
+  EXPECT_EQ(Count("child.Update"), 0);
+  EXPECT_EQ(Count("disabled.Update"), 0);
+  EXPECT_EQ(Count("disabled.Start"), 0) << "Start waits until the component is enabled";
+  EXPECT_EQ(Count("disabled.Awake"), 0) << "Awake ran in the first frame, before clear()";
+
+  parent->SetActive(true);
+  d->SetEnabled(true);
+  tw.Frame();
+  EXPECT_EQ(Count("child.OnEnable"), 1);
+  EXPECT_EQ(Count("child.Update"), 1);
+  EXPECT_EQ(Count("disabled.OnEnable"), 1);
+  EXPECT_EQ(Count("disabled.Start"), 1);
+  EXPECT_EQ(Count("child.Start"), 0) << "Start runs once in a lifetime";
+}
+
+TEST_F(LifecycleTest, ObjectCreatedInactiveWakesOnFirstActivation) {
+  GameObject* go = tw.New("late");
+  go->SetActive(false);
+  go->AddComponent<Recorder>();
+  tw.Frames(2);
+  EXPECT_TRUE(calls.empty());
+  go->SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachActiveComponents) {
+  tw.New("a")->AddComponent<Recorder>()->tag = "on";
+  GameObject* off = tw.New("b");
+  off->AddComponent<Recorder>()->tag = "off";
+  off->SetActive(false);
+  tw.Frame();
+  calls.clear();
+  tw.world().SendApplicationPause(true);
+  tw.world().SendApplicationPause(false);
+  tw.world().SendApplicationQuit();
+  EXPECT_EQ(calls, (std::vector<std::string>{"on.Pause", "on.Resume", "on.Quit"}));
+}
+
+TEST_F(LifecycleTest, RefReadsEmptyOnlyAfterTheEndOfTheFrame) {
+  GameObject* go = tw.New("target");
+  auto* rec = go->AddComponent<Recorder>();
+  engine::Ref<GameObject> refObj(go);
+  engine::Ref<Recorder> refComp(rec);
+  engine::Ref<Recorder> never;
+  EXPECT_FALSE(never);
+
+  struct Destroyer : Component {
+    engine::Ref<GameObject> victim;
+    bool sawAliveAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      engine::Destroy(victim.get());
+      sawAliveAfterDestroy = static_cast<bool>(victim);
+    }
+  };
+  auto* destroyer = tw.New("destroyer")->AddComponent<Destroyer>();
+  destroyer->victim = go;
+  tw.Frame();
+  EXPECT_TRUE(destroyer->sawAliveAfterDestroy);
+  EXPECT_FALSE(refObj);
+  EXPECT_FALSE(refComp);
+  EXPECT_EQ(refComp.get(), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("target"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyAndDestroyedChildren) {
+  GameObject* parent = tw.New("p");
+  GameObject* child = tw.New("c", parent->transform());
+  engine::Ref<GameObject> childRef(child);
+  engine::Destroy(parent, 0.5f);
+  tw.Seconds(0.45);
+  EXPECT_TRUE(childRef);
+  tw.Seconds(0.1);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_EQ(tw.scene().objectCount(), 0);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+  GameObject* go = tw.New("a");
+  auto* rec = go->AddComponent<Recorder>();
+  tw.Frame();
+  calls.clear();
+  engine::Destroy(rec);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr)
+      << "a component marked for destruction is not found";
+  tw.Frame();
+  EXPECT_EQ(Count("r.OnDestroy"), 1);
+  EXPECT_TRUE(go->alive());
+  EXPECT_TRUE(go->components().empty());
+}
+
+TEST_F(LifecycleTest, FindByNameAndTagSkipsInactive) {
+  GameObject* a = tw.New("Hero");
+  a->SetTag("Player");
+  GameObject* b = tw.New("Hidden");
+  b->SetTag("Player");
+  b->SetActive(false);
+  EXPECT_EQ(GameObject::Find("Hero"), a);
+  EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+}
+
+TEST_F(LifecycleTest, GetComponentInChildrenRespectsInactive) {
+  GameObject* root = tw.New("root");
+  GameObject* mid = tw.New("mid", root->transform());
+  GameObject* leaf = tw.New("leaf", mid->transform());
+  auto* r = leaf->AddComponent<Recorder>();
+  mid->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), r);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 1u);
+  EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), r);
+}
+
+TEST_F(LifecycleTest, InstantiateRunsTheTemplateAndClonesRerunIt) {
+  int built = 0;
+  const engine::Prefab* prefab = engine::RegisterPrefab("test.box", [&](engine::Transform* parent) {
+    ++built;
+    GameObject* root = engine::NewGameObject("Box", parent);
+    engine::NewGameObject("Lid", root->transform());
+    root->AddComponent<Recorder>()->tag = "box";
+    return root;
+  });
+  GameObject* holder = tw.New("holder");
+  GameObject* a =
+      engine::Instantiate(prefab, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), holder->transform());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->transform()->parent(), holder->transform());
+  EXPECT_EQ(a->transform()->position(), glm::vec3(1, 2, 3));
+  EXPECT_EQ(Count("box.Awake"), 1);
+  GameObject* b = engine::Instantiate(a);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(built, 2);
+  EXPECT_NE(b->transform()->Find("Lid"), nullptr);
+
+  GameObject* plain = tw.New("plain");
+  EXPECT_EQ(engine::Instantiate(plain), nullptr);
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "plain"), 1);
+}
+
+}  // namespace

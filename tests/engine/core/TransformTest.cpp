@@ -1,0 +1,136 @@
+// Placement arithmetic of transforms and their hierarchy.
+#include <gtest/gtest.h>
+
+#include "support/TestWorld.h"
+
+using engine::Transform;
+using vorn_test::TestWorld;
+
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  TestWorld tw;
+};
+
+TEST_F(TransformTest, AxesFollowTheGameConvention) {
+  Transform* t = tw.New("t")->transform();
+  ExpectNear(t->forward(), {0, 0, 1});
+  ExpectNear(t->right(), {1, 0, 0});
+  ExpectNear(t->up(), {0, 1, 0});
+  // Turning right by 90 degrees about y makes forward point along +x.
+  t->SetEulerAngles({0, 90, 0});
+  ExpectNear(t->forward(), {1, 0, 0});
+  ExpectNear(t->right(), {0, 0, -1});
+  // A positive turn about x tips forward down.
+  t->SetEulerAngles({30, 0, 0});
+  EXPECT_LT(t->forward().y, 0.0f);
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+  const glm::vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 350}, {80, 120, 5}};
+  for (const glm::vec3& e : cases) {
+    Transform* t = tw.New("e")->transform();
+    t->SetEulerAngles(e);
+    const glm::quat back = engine::QuatFromEuler(t->eulerAngles());
+    EXPECT_GT(std::fabs(glm::dot(back, t->rotation())), 0.9999f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST_F(TransformTest, ChildFollowsParentAndConvertsPoints) {
+  Transform* parent = tw.New("p")->transform();
+  Transform* child = tw.New("c", parent)->transform();
+  child->SetLocalPosition({1, 0, 0});
+  parent->SetPosition({0, 5, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 2, 2});
+  ExpectNear(child->position(), {0, 5, -2});
+  ExpectNear(parent->TransformPoint({1, 0, 0}), child->position());
+  ExpectNear(parent->InverseTransformPoint(child->position()), {1, 0, 0});
+  ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+  ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
+  ExpectNear(child->lossyScale(), {2, 2, 2});
+  ExpectNear(child->forward(), parent->forward());
+}
+
+TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPlacement) {
+  Transform* parent = tw.New("p")->transform();
+  parent->SetPosition({10, 0, 0});
+  Transform* a = tw.New("a")->transform();
+  a->SetPosition({1, 2, 3});
+  a->SetParent(parent, true);
+  ExpectNear(a->position(), {1, 2, 3});
+  ExpectNear(a->localPosition(), {-9, 2, 3});
+
+  Transform* b = tw.New("b")->transform();
+  b->SetPosition({1, 2, 3});
+  b->SetParent(parent, false);
+  ExpectNear(b->localPosition(), {1, 2, 3});
+  ExpectNear(b->position(), {11, 2, 3});
+
+  // A parent cannot become its own grandchild.
+  Transform* c = tw.New("c", a)->transform();
+  parent->SetParent(c);
+  EXPECT_EQ(parent->parent(), nullptr);
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "descendant"), 1);
+}
+
+TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
+  auto* off = tw.New("off");
+  off->SetActive(false);
+  auto* go = tw.New("go");
+  go->transform()->SetParent(off->transform());
+  EXPECT_FALSE(go->activeInHierarchy());
+  go->transform()->SetParent(nullptr);
+  EXPECT_TRUE(go->activeInHierarchy());
+}
+
+TEST_F(TransformTest, MovesAndLookAt) {
+  Transform* t = tw.New("t")->transform();
+  t->SetEulerAngles({0, 90, 0});
+  t->Translate({0, 0, 1});
+  ExpectNear(t->position(), {1, 0, 0});
+  t->Translate({0, 0, 1}, engine::Space::World);
+  ExpectNear(t->position(), {1, 0, 1});
+  t->LookAt(glm::vec3(1, 0, 10));
+  ExpectNear(t->forward(), {0, 0, 1});
+  t->LookAt(glm::vec3(1, 10, 1));  // straight up: still a valid rotation
+  ExpectNear(t->forward(), {0, 1, 0});
+  t->SetRotation(glm::quat(1, 0, 0, 0));
+  t->Rotate({0, 0, 1}, 90.0f);
+  ExpectNear(t->right(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, VersionGrowsForOwnAndInheritedChanges) {
+  Transform* parent = tw.New("p")->transform();
+  Transform* child = tw.New("c", parent)->transform();
+  const auto v0 = child->version();
+  parent->SetPosition({1, 0, 0});
+  const auto v1 = child->version();
+  EXPECT_GT(v1, v0);
+  child->SetWorldPoseFromSimulation({2, 0, 0}, glm::quat(1, 0, 0, 0));
+  const auto v2 = child->version();
+  // A change right after a simulated write must still be seen.
+  child->SetPosition({3, 0, 0});
+  EXPECT_GT(child->version(), v2);
+  ExpectNear(child->localPosition(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, FindByRelativePath) {
+  Transform* root = tw.New("Body")->transform();
+  Transform* arm = tw.New("Arm", root)->transform();
+  Transform* hand = tw.New("Hand", arm)->transform();
+  EXPECT_EQ(root->Find("Arm/Hand"), hand);
+  EXPECT_EQ(root->Find(""), root);
+  EXPECT_EQ(root->Find("Arm/Foot"), nullptr);
+  EXPECT_EQ(root->GetChild(0), arm);
+  EXPECT_EQ(root->GetChild(1), nullptr);
+}
+
+}  // namespace
