@@ -1,0 +1,56 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Json.h"
+
+// Small readers for animation assets. nlohmann throws on a wrong type; these check first and
+// return nothing instead, so that a bad asset becomes an error line, never a crash.
+namespace engine::animjson {
+
+inline std::optional<float> Number(const Json& obj, std::string_view key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_number()) return std::nullopt;
+  return it->get<float>();
+}
+
+inline std::optional<bool> Bool(const Json& obj, std::string_view key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+inline std::optional<std::string> String(const Json& obj, std::string_view key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+inline bool Has(const Json& obj, std::string_view key) {
+  return obj.find(key) != obj.end();
+}
+
+// The first key of obj that is not in allowed, or "" when all are known. Typos in an asset
+// ("conditons") would otherwise silently change what it means.
+inline std::string UnknownKey(const Json& obj, std::initializer_list<std::string_view> allowed) {
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    bool known = false;
+    for (std::string_view a : allowed) known = known || it.key() == a;
+    if (!known) return it.key();
+  }
+  return {};
+}
+
+// Reads and parses a whole file. The core's LoadJsonFile does the same; this one keeps the
+// module free of link-time ties to it.
+std::optional<Json> ReadFile(const std::string& path, std::string* error);
+
+// An asset path relative to the assets directory, made absolute. Paths that could leave that
+// directory (absolute, "..", backslashes) are refused: assets name other assets, and an asset
+// is outside input.
+std::optional<std::string> ResolveAssetPath(std::string_view relative, std::string* error);
+
+}  // namespace engine::animjson
