@@ -28,8 +28,10 @@ enum class AnimatorUpdateMode {
 // fade ends, and a blend child at zero weight stays silent. Handlers run after the pose has been
 // written.
 //
-// Only bindings that some clip of the playing states animates are written; where the states'
-// weights do not add up to one for a binding, its value at bind time fills the rest.
+// Every frame it writes every value any clip of the controller animates: what the playing states
+// give, and where their weights do not add up to one, the value the target had when the animator
+// first bound to it (so a state that leaves something alone returns it to rest). Component
+// properties have no readable rest: they keep their last animated value instead.
 // A disabled animator (or one on an inactive object) writes nothing and keeps its state.
 class Animator : public Component {
  public:
@@ -103,6 +105,7 @@ class Animator : public Component {
     Ref<GameObject> object;
     Ref<Component> component;  // the component that took the property, found on first write
     bool componentSearched = false;
+    bool warned = false;  // no component took the property
     glm::vec4 rest{0.0f};
   };
   struct Accum {
@@ -129,6 +132,8 @@ class Animator : public Component {
   void EvaluateTransitions();
   void StartTransition(int state, float duration, float normalizedOffset);
   void CollectEvents(const Playback& p, std::vector<std::string>& out) const;
+  void StepPlayback(Playback& p, float step, std::vector<std::string>& events);
+  bool WarnOnce(const std::string& key) const;
   void AccumulateState(const Playback& p, float weight);
   void AddSample(int binding, const glm::vec4& value, float weight);
   void WritePose();
@@ -143,7 +148,10 @@ class Animator : public Component {
   // The last pose written, per binding; an interrupted cross-fade fades out of it.
   std::vector<glm::vec4> lastPose_;
   std::vector<bool> lastPoseValid_;
+  // During a cross-fade that interrupted another, the pose it interrupted, frozen.
   bool fadeFromSnapshot_ = false;
+  std::vector<glm::vec4> snapshot_;
+  std::vector<bool> snapshotValid_;
 
   Playback current_;
   Playback next_;
@@ -154,6 +162,7 @@ class Animator : public Component {
   std::vector<Handler> handlers_;
   int nextHandlerId_ = 1;
   std::vector<std::string> warnedEvents_;
+  mutable std::vector<std::string> warnedNoController_;
 };
 
 // Advances every animator in the frame's animation step, in the order they woke.

@@ -1,0 +1,139 @@
+#include "engine/cameras/CameraBrain.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+float CameraBrain::Ease(CameraBlendStyle style, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  switch (style) {
+    case CameraBlendStyle::Cut:
+      return 1.0f;
+    case CameraBlendStyle::Linear:
+      return t;
+    case CameraBlendStyle::EaseInOut:
+      return t * t * (3.0f - 2.0f * t);
+  }
+  return t;
+}
+
+VirtualCamera* CameraBrain::ChooseLive(const std::vector<VirtualCamera*>& candidates) {
+  VirtualCamera* best = nullptr;
+  for (VirtualCamera* c : candidates) {
+    if (!c) continue;
+    if (!best || c->priority > best->priority ||
+        (c->priority == best->priority && c->activationStamp() > best->activationStamp()))
+      best = c;
+  }
+  return best;
+}
+
+float CameraBrain::blendWeight() const {
+  if (!blending_ || blendDuration_ <= 0.0f) return 1.0f;
+  return Ease(blendStyle_, blendElapsed_ / blendDuration_);
+}
+
+void CameraBrain::ManualUpdate(float dt) {
+  CameraSystem* system = World::Current().GetSystem<CameraSystem>();
+  VirtualCamera* chosen = system ? ChooseLive(system->activeCameras()) : nullptr;
+  if (!chosen) {
+    // Nothing asks for a shot: the camera stays where it was.
+    live_ = nullptr;
+    blending_ = false;
+    blendFromCamera_ = nullptr;
+    return;
+  }
+
+  bool startedNow = false;
+  if (chosen != live_.get()) {
+    const float duration = chosen->blendInTime >= 0.0f ? chosen->blendInTime : defaultBlendTime;
+    if (!hasOutput_ || duration <= 0.0f || defaultBlendStyle == CameraBlendStyle::Cut) {
+      blending_ = false;
+      blendFromCamera_ = nullptr;
+    } else {
+      // Out of a running blend the start is the picture as it stands; otherwise the old shot
+      // keeps moving while it is still active.
+      blendFromCamera_ = blending_ ? nullptr : live_;
+      blendFrom_ = output_;
+      blending_ = true;
+      blendElapsed_ = 0.0f;
+      blendDuration_ = duration;
+      blendStyle_ = defaultBlendStyle;
+      startedNow = true;
+    }
+    live_ = chosen;
+  }
+
+  const CameraPose target = chosen->ComputePose();
+  CameraPose pose = target;
+  if (blending_) {
+    // The frame that starts a blend still shows where it starts from.
+    if (!startedNow) blendElapsed_ += std::max(dt, 0.0f);
+    if (VirtualCamera* from = blendFromCamera_.get(); from && from->isActiveAndEnabled())
+      blendFrom_ = from->ComputePose();
+    if (blendElapsed_ >= blendDuration_) {
+      blending_ = false;
+      blendFromCamera_ = nullptr;
+    } else {
+      pose = BlendPoses(blendFrom_, target, blendWeight());
+    }
+  }
+  output_ = pose;
+  hasOutput_ = true;
+  transform()->SetPositionAndRotation(pose.position, pose.rotation);
+  if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
+}
+
+void CameraBrain::OnEnable() {
+  World::Current().System<CameraSystem>().Register(this);
+}
+
+void CameraBrain::OnDisable() {
+  if (World* w = World::CurrentOrNull())
+    if (CameraSystem* s = w->GetSystem<CameraSystem>()) s->Unregister(this);
+}
+
+// ---------------------------------------------------------------- system
+
+void CameraSystem::Register(VirtualCamera* camera) {
+  Unregister(camera);
+  cameras_.push_back({camera->life(), camera});
+}
+
+void CameraSystem::Unregister(VirtualCamera* camera) {
+  std::erase_if(cameras_, [camera](const Entry<VirtualCamera>& e) { return e.ptr == camera; });
+}
+
+void CameraSystem::Register(CameraBrain* brain) {
+  Unregister(brain);
+  brains_.push_back({brain->life(), brain});
+}
+
+void CameraSystem::Unregister(CameraBrain* brain) {
+  // Nulled, not erased: a brain may be switched off while the brains run.
+  for (auto& e : brains_)
+    if (e.ptr == brain) e.ptr = nullptr;
+}
+
+std::vector<VirtualCamera*> CameraSystem::activeCameras() const {
+  std::vector<VirtualCamera*> out;
+  for (const auto& e : cameras_)
+    if (e.life->alive && e.ptr->isActiveAndEnabled()) out.push_back(e.ptr);
+  return out;
+}
+
+void CameraSystem::AfterLateUpdate() {
+  for (size_t i = 0; i < brains_.size(); ++i) {
+    const auto e = brains_[i];
+    if (!e.ptr || !e.life->alive || !e.ptr->isActiveAndEnabled()) continue;
+    e.ptr->ManualUpdate(e.ptr->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+  }
+  std::erase_if(brains_, [](const auto& e) { return !e.ptr || !e.life->alive; });
+}
+
+}  // namespace engine
