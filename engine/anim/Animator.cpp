@@ -17,6 +17,9 @@ constexpr float kMinLength = 1e-3f;
 // A frame that spans more passes than this (a hitch on a tiny clip) fires each event this often.
 constexpr int kMaxPasses = 64;
 
+// Frame times add up in floating point; a half-second fade must end after 30 frames of 1/60 s.
+constexpr float kTimeSlack = 1e-5f;
+
 const std::string kNoName;
 
 const char* TypeName(AnimatorParameterType type) {
@@ -150,7 +153,7 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
   if (actual != type) {
     if (WarnOnce("type:" + key + ":" + TypeName(type)))
       Log::Warning("Animation controller '" + controller_->name() + "': parameter '" + key +
-                   "' is a " + TypeName(actual) + ", not a " + TypeName(type));
+                   "' is of type " + TypeName(actual) + ", not " + TypeName(type));
     return -1;
   }
   return static_cast<size_t>(index) < values_.size() ? index : -1;
@@ -341,7 +344,7 @@ void Animator::CollectEvents(const Playback& p, std::vector<std::string>& out) c
 
 bool Animator::ExitTimeReached(const Playback& p, float exitTime) const {
   const AnimatorState& s = controller_->states()[p.state];
-  if (exitTime >= 1.0f || !Loops(*controller_, s)) return p.normalizedTime >= exitTime;
+  if (exitTime >= 1.0f || !Loops(*controller_, s)) return p.normalizedTime + kTimeSlack >= exitTime;
   // A looping state inside a pass: at that point of any pass.
   const float pass = std::floor(p.normalizedTime);
   return p.normalizedTime - pass >= exitTime || pass > std::floor(p.previousTime);
@@ -412,7 +415,7 @@ void Animator::Advance(float dt) {
   if (inTransition_) {
     StepPlayback(next_, step, events);
     transitionElapsed_ += step;
-    if (transitionElapsed_ >= transitionDuration_) {
+    if (transitionElapsed_ + kTimeSlack >= transitionDuration_) {
       current_ = next_;
       next_ = {};
       inTransition_ = false;
