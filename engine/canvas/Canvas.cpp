@@ -1,0 +1,262 @@
+#include "engine/canvas/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/canvas/EventSystem.h"
+#include "engine/canvas/Font.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/UiRenderer.h"
+#include "engine/canvas/WorldText.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+CanvasSystem* SystemOrNull() {
+  World* w = World::CurrentOrNull();
+  return w ? w->GetSystem<CanvasSystem>() : nullptr;
+}
+
+bool NearlyEqual(glm::vec2 a, glm::vec2 b) {
+  return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Canvas
+
+float Canvas::ScaleFactorFor(glm::vec2 screen) const {
+  if (scaleMode == ScaleMode::ConstantPixelSize)
+    return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+    return 1.0f;
+  const float logW = std::log2(screen.x / referenceResolution.x);
+  const float logH = std::log2(screen.y / referenceResolution.y);
+  const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logW + (logH - logW) * m);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+  return true;
+}
+
+RectTransform* Canvas::rectTransform() const {
+  return RectOf(gameObject());
+}
+
+void Canvas::Awake() {
+  if (!rectTransform())
+    Log::Error("Canvas on '" + gameObject()->name() +
+               "' needs a RectTransform (make its object with NewUiObject); it draws nothing");
+}
+
+void Canvas::OnEnable() {
+  if (!rectTransform()) return;
+  World::Current().System<CanvasSystem>().Register(this);
+  World::Current().System<EventSystem>();
+  if (isRootCanvas()) FitToScreen();
+}
+
+void Canvas::OnDisable() {
+  if (CanvasSystem* s = SystemOrNull()) s->Unregister(this);
+}
+
+void Canvas::FitToScreen() {
+  RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  scaleFactor_ = ScaleFactorFor(screen);
+  const glm::vec2 size = screen / scaleFactor_;
+  if (!NearlyEqual(rt->pivot(), glm::vec2(0.5f))) rt->SetPivot(glm::vec2(0.5f));
+  if (!NearlyEqual(rt->sizeDelta(), size) || rt->anchorMin() != rt->anchorMax())
+    rt->Place(glm::vec2(0.5f), rt->anchoredPosition(), size);
+  // The canvas's world space is the screen's pixels.
+  const glm::vec3 centre(screen * 0.5f, 0.0f);
+  glm::vec3 parentScale(1.0f);
+  if (rt->parent()) parentScale = rt->parent()->lossyScale();
+  const glm::vec3 scale(scaleFactor_ / (parentScale.x != 0 ? parentScale.x : 1.0f),
+                        scaleFactor_ / (parentScale.y != 0 ? parentScale.y : 1.0f), 1.0f);
+  if (glm::any(glm::greaterThan(glm::abs(rt->localScale() - scale), glm::vec3(1e-6f))))
+    rt->SetLocalScale(scale);
+  if (rt->rotation() != glm::quat(1, 0, 0, 0)) rt->SetRotation(glm::quat(1, 0, 0, 0));
+  if (glm::length(rt->position() - centre) > 1e-4f) rt->SetPosition(centre);
+}
+
+void Canvas::ForceUpdateCanvases() {
+  if (CanvasSystem* s = SystemOrNull()) s->UpdateLayout();
+}
+
+// ---------------------------------------------------------------- CanvasSystem
+
+CanvasSystem::CanvasSystem() = default;
+CanvasSystem::~CanvasSystem() = default;
+
+void CanvasSystem::Register(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
+  c->enableSerial_ = ++serial_;
+  canvases_.push_back(c);
+}
+
+void CanvasSystem::Unregister(Canvas* c) {
+  std::erase(canvases_, c);
+}
+
+void CanvasSystem::Register(WorldText* t) {
+  if (std::find(worldTexts_.begin(), worldTexts_.end(), t) == worldTexts_.end())
+    worldTexts_.push_back(t);
+}
+
+void CanvasSystem::Unregister(WorldText* t) {
+  std::erase(worldTexts_, t);
+}
+
+namespace {
+
+void LayoutTree(Transform* t) {
+  GameObject* obj = t->gameObject();
+  if (!obj->activeInHierarchy()) return;
+  for (auto& c : obj->components()) {
+    if (c->pendingDestroy() || !c->enabled()) continue;
+    if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) g->SetLayout();
+    if (auto* s = dynamic_cast<Slider*>(c.get())) s->UpdateVisuals();
+  }
+  for (Transform* child : t->children()) LayoutTree(child);
+}
+
+}  // namespace
+
+void CanvasSystem::UpdateLayout() {
+  // Copied: layout code may enable or disable canvases.
+  const std::vector<Canvas*> list = canvases_;
+  for (Canvas* c : list) {
+    if (!c->isRootCanvas()) continue;
+    c->FitToScreen();
+    LayoutTree(c->transform());
+  }
+}
+
+std::vector<Canvas*> CanvasSystem::SortedDrawCanvases() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (c->gameObject()->activeInHierarchy() && (c->overrideSorting || c->isRootCanvas()))
+      out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSerial_ < b->enableSerial_;
+  });
+  return out;
+}
+
+namespace {
+
+void Collect(Transform* t, const Canvas* owner, float alpha, bool blocks,
+             std::vector<CanvasElement>& out) {
+  GameObject* obj = t->gameObject();
+  if (!obj->activeInHierarchy()) return;
+  if (const Canvas* c = obj->GetComponent<Canvas>();
+      c && c != owner && c->enabled() && c->overrideSorting)
+    return;  // drawn on its own, in its own order
+  if (const CanvasGroup* g = obj->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    blocks = blocks && g->blocksRaycasts;
+  }
+  for (auto& comp : obj->components()) {
+    if (comp->pendingDestroy() || !comp->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back({g, alpha, blocks});
+  }
+  for (Transform* child : t->children()) Collect(child, owner, alpha, blocks, out);
+}
+
+}  // namespace
+
+std::vector<CanvasElement> CanvasSystem::CollectElements() const {
+  std::vector<CanvasElement> out;
+  for (Canvas* c : SortedDrawCanvases()) {
+    // A canvas drawn on its own still takes the opacity of groups above it.
+    float alpha = 1.0f;
+    bool blocks = true;
+    for (const Transform* t = c->transform()->parent(); t; t = t->parent())
+      if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        blocks = blocks && g->blocksRaycasts;
+      }
+    Collect(c->transform(), c, alpha, blocks, out);
+  }
+  return out;
+}
+
+void CanvasSystem::Render() {
+  if (!Application::graphicsAvailable()) return;
+  UpdateLayout();
+  if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
+  if (!renderer_->Begin(Screen::width(), Screen::height())) return;
+  std::vector<UiMesh> meshes;
+
+  // World texts first, far to near, so the canvases stay on top of them.
+  if (Camera* cam = Camera::main(); cam && !worldTexts_.empty()) {
+    struct Item {
+      WorldText* text;
+      glm::vec3 screen;
+    };
+    std::vector<Item> items;
+    for (WorldText* t : worldTexts_) {
+      if (t->text.empty() || !t->isActiveAndEnabled()) continue;
+      const glm::vec3 s = cam->WorldToScreenPoint(t->transform()->position());
+      if (s.z <= cam->nearClipPlane) continue;
+      items.push_back({t, s});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.screen.z > b.screen.z; });
+    const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+    for (const Item& it : items) {
+      const WorldText* t = it.text;
+      const float pixelsPerUnit =
+          static_cast<float>(cam->pixelHeight()) / (2.0f * it.screen.z * tanHalf);
+      TextSettings s = *t;
+      s.fontSize = t->fontSize * std::fabs(t->transform()->lossyScale().y) * pixelsPerUnit;
+      s.outlineWidth = t->outlineWidth * std::fabs(t->transform()->lossyScale().y) * pixelsPerUnit;
+      s.wrap = false;
+      s.bestFit = false;
+      if (s.fontSize < 0.5f) continue;
+      const Font& font = Font::Get(t->fontStyle);
+      const TextLayout layout = font.Layout(t->text, s, glm::vec2(0.0f), glm::vec2(0.0f));
+      // Laid out in an empty box, the text's alignment point is the origin: move it onto the
+      // object's screen point.
+      const glm::vec2 shift(it.screen);
+      const glm::mat4 toScreen = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f));
+      auto emit = [&](glm::vec4 c, float threshold) {
+        UiMesh m;
+        m.kind = UiTextureKind::FontAtlas;
+        m.font = &font;
+        m.threshold = threshold;
+        for (const GlyphQuad& g : layout.glyphs) m.AddQuad(g.min, g.max, g.uvMin, g.uvMax, c);
+        renderer_->Draw(m, toScreen, 1.0f);
+      };
+      if (s.outlineWidth > 0.0f)
+        emit(t->outlineColor * glm::vec4(1, 1, 1, t->color.a),
+             Font::OutlineThreshold(s.outlineWidth, s.fontSize));
+      emit(t->color, 0.5f);
+    }
+  }
+
+  for (const CanvasElement& e : CollectElements()) {
+    meshes.clear();
+    e.graphic->PopulateMesh(meshes);
+    if (meshes.empty()) continue;
+    const glm::mat4& toScreen = e.graphic->transform()->localToWorldMatrix();
+    for (const UiMesh& m : meshes) renderer_->Draw(m, toScreen, e.alpha);
+  }
+  renderer_->End();
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+class WorldText;
+class UiRenderer;
+
+// A screen-space surface drawn over the 3D view. On a root object it covers the screen: its
+// world space is screen pixels (origin bottom left) and its rectangle measures the screen in
+// canvas units, scaled from a reference resolution. Its object needs a RectTransform (make it
+// with NewUiObject).
+//
+// Canvases draw in ascending sortingOrder (equal orders in the order they were enabled); inside
+// one, elements draw in hierarchy order, children over their parents. A canvas on a child of
+// another canvas is part of its parent's drawing unless overrideSorting is set.
+class Canvas : public Component {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  int sortingOrder = 0;
+  bool overrideSorting = false;
+  ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+  glm::vec2 referenceResolution{1080.0f, 1920.0f};
+  // 0 scales by the width's ratio, 1 by the height's, between them a geometric blend.
+  float matchWidthOrHeight = 0.5f;
+  // The scale for ConstantPixelSize.
+  float constantScaleFactor = 1.0f;
+
+  // Screen pixels per canvas unit for a screen of that size.
+  float ScaleFactorFor(glm::vec2 screen) const;
+  float scaleFactor() const { return scaleFactor_; }
+  bool isRootCanvas() const;
+  RectTransform* rectTransform() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Runs layout groups and places root canvases on the screen for every canvas (the frame does
+  // it before pointer events and before drawing; call it to read positions right after building).
+  static void ForceUpdateCanvases();
+
+ private:
+  friend class CanvasSystem;
+  void FitToScreen();
+  float scaleFactor_ = 1.0f;
+  std::uint64_t enableSerial_ = 0;
+};
+
+// Multiplies the opacity of a subtree and can switch off its interaction and pointer catching.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+// One element a canvas draws or hit-tests, in drawing order.
+struct CanvasElement {
+  Graphic* graphic = nullptr;
+  float alpha = 1.0f;          // canvas groups' opacity above it
+  bool blocksRaycasts = true;  // canvas groups above it let the pointer through when false
+};
+
+// The canvases of a world: layout each frame, hit-testing order and drawing (after the 3D
+// scene: its order is above the 3D renderer's). Made on first use.
+class CanvasSystem : public WorldSystem {
+ public:
+  CanvasSystem();
+  ~CanvasSystem() override;
+
+  int order() const override { return 1000; }
+  void Render() override;
+
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void Register(WorldText* t);
+  void Unregister(WorldText* t);
+
+  // Layout groups, sliders' fills and the screen fit of root canvases.
+  void UpdateLayout();
+  // Every drawn element of every canvas, back to front.
+  std::vector<CanvasElement> CollectElements() const;
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  const std::vector<WorldText*>& worldTexts() const { return worldTexts_; }
+
+ private:
+  std::vector<Canvas*> SortedDrawCanvases() const;
+  std::vector<Canvas*> canvases_;
+  std::vector<WorldText*> worldTexts_;
+  std::uint64_t serial_ = 0;
+  std::unique_ptr<UiRenderer> renderer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/canvas/LayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas/RectTransform.h"
+
+namespace engine {
+namespace {
+
+const LayoutElement* ElementOf(const RectTransform* rt) {
+  const LayoutElement* e = rt->gameObject()->GetComponent<LayoutElement>();
+  return e && e->enabled() ? e : nullptr;
+}
+
+bool Near(glm::vec2 a, glm::vec2 b) {
+  return glm::all(glm::lessThan(glm::abs(a - b), glm::vec2(1e-4f)));
+}
+
+}  // namespace
+
+RectTransform* LayoutGroup::rect() const {
+  return RectOf(gameObject());
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+  std::vector<RectTransform*> out;
+  for (Transform* t : transform()->children()) {
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    if (!rt || !rt->gameObject()->activeSelf() || rt->gameObject()->pendingDestroy()) continue;
+    if (const LayoutElement* e = ElementOf(rt); e && e->ignoreLayout) continue;
+    out.push_back(rt);
+  }
+  return out;
+}
+
+void LayoutGroup::PlaceChild(RectTransform* parent, RectTransform* child, float x, float y, float w,
+                             float h) {
+  (void)parent;
+  const glm::vec2 corner(0.0f, 1.0f);
+  const glm::vec2 size(w, h);
+  const glm::vec2 pos(x + child->pivot().x * w, -(y + (1.0f - child->pivot().y) * h));
+  if (child->anchorMin() != corner || child->anchorMax() != corner)
+    child->SetAnchors(corner, corner);
+  if (!Near(child->sizeDelta(), size)) child->SetSizeDelta(size);
+  if (!Near(child->anchoredPosition(), pos)) child->SetAnchoredPosition(pos);
+}
+
+float LayoutGroup::AlignX() const {
+  return static_cast<float>(static_cast<int>(childAlignment) % 3) * 0.5f;
+}
+float LayoutGroup::AlignY() const {
+  return static_cast<float>(static_cast<int>(childAlignment) / 3) * 0.5f;
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
+  RectTransform* self = rect();
+  if (!self) return;
+  std::vector<RectTransform*> kids = LayoutChildren();
+  if (kids.empty()) return;
+  if (reverseArrangement) std::reverse(kids.begin(), kids.end());
+  const Rect r = self->rect();
+  const int main = vertical ? 1 : 0, cross = 1 - main;
+  const float innerMain =
+      vertical ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
+  const float innerCross =
+      vertical ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
+  const bool controlMain = vertical ? childControlHeight : childControlWidth;
+  const bool controlCross = vertical ? childControlWidth : childControlHeight;
+  const bool expandMain = vertical ? childForceExpandHeight : childForceExpandWidth;
+  const bool expandCross = vertical ? childForceExpandWidth : childForceExpandHeight;
+  const float alignMain = vertical ? AlignY() : AlignX();
+  const float alignCross = vertical ? AlignX() : AlignY();
+  const float padMain = vertical ? padding.top : padding.left;
+  const float padCross = vertical ? padding.left : padding.top;
+
+  const size_t n = kids.size();
+  std::vector<float> sizes(n), slots(n), crossSizes(n), flex(n);
+  float sum = 0.0f, totalFlex = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 own = kids[i]->size();
+    const LayoutElement* e = ElementOf(kids[i]);
+    float pref = own[main];
+    float prefCross = own[cross];
+    if (e) {
+      const float pm = vertical ? e->preferredHeight : e->preferredWidth;
+      const float pc = vertical ? e->preferredWidth : e->preferredHeight;
+      if (controlMain && pm >= 0.0f) pref = pm;
+      if (controlCross && pc >= 0.0f) prefCross = pc;
+    }
+    const float f = e ? (vertical ? e->flexibleHeight : e->flexibleWidth) : -1.0f;
+    flex[i] = f >= 0.0f ? f : (expandMain ? 1.0f : 0.0f);
+    sizes[i] = pref;
+    crossSizes[i] = controlCross ? (expandCross ? innerCross : prefCross) : prefCross;
+    sum += pref;
+    totalFlex += flex[i];
+  }
+  const float spare = innerMain - sum - spacing * static_cast<float>(n - 1);
+  for (size_t i = 0; i < n; ++i) {
+    slots[i] = sizes[i];
+    if (spare > 0.0f && totalFlex > 0.0f) {
+      const float extra = spare * flex[i] / totalFlex;
+      // A controlled child grows into its share; an uncontrolled one keeps its size in a wider
+      // slot.
+      if (controlMain) sizes[i] += extra;
+      slots[i] += extra;
+    }
+  }
+  float total = spacing * static_cast<float>(n - 1);
+  for (float s : slots) total += s;
+  float pos = padMain + (innerMain - total) * alignMain;
+  for (size_t i = 0; i < n; ++i) {
+    const float inSlot = pos + (slots[i] - sizes[i]) * alignMain;
+    const float crossPos = padCross + (innerCross - crossSizes[i]) * alignCross;
+    if (vertical) {
+      PlaceChild(self, kids[i], crossPos, inSlot, crossSizes[i], sizes[i]);
+    } else {
+      PlaceChild(self, kids[i], inSlot, crossPos, sizes[i], crossSizes[i]);
+    }
+    pos += slots[i] + spacing;
+  }
+}
+
+void GridLayoutGroup::SetLayout() {
+  RectTransform* self = rect();
+  if (!self) return;
+  const std::vector<RectTransform*> kids = LayoutChildren();
+  if (kids.empty()) return;
+  const Rect r = self->rect();
+  const float innerW = r.width - padding.left - padding.right;
+  const float innerH = r.height - padding.top - padding.bottom;
+  const int n = static_cast<int>(kids.size());
+  int cols = 1;
+  const int count = std::max(1, constraintCount);
+  switch (constraint) {
+    case Constraint::FixedColumnCount:
+      cols = count;
+      break;
+    case Constraint::FixedRowCount:
+      cols = (n + count - 1) / count;
+      break;
+    case Constraint::Flexible:
+      cols = cellSize.x + spacing.x > 0.0f
+                 ? static_cast<int>(
+                       std::floor((innerW + spacing.x + 1e-3f) / (cellSize.x + spacing.x)))
+                 : n;
+      break;
+  }
+  cols = std::max(1, std::min(cols, n));
+  const int rows = (n + cols - 1) / cols;
+  const float contentW =
+      static_cast<float>(cols) * cellSize.x + static_cast<float>(cols - 1) * spacing.x;
+  const float contentH =
+      static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
+  const float startX = padding.left + (innerW - contentW) * AlignX();
+  const float startY = padding.top + (innerH - contentH) * AlignY();
+  for (int i = 0; i < n; ++i) {
+    const int col = i % cols, row = i / cols;
+    PlaceChild(self, kids[static_cast<size_t>(i)],
+               startX + static_cast<float>(col) * (cellSize.x + spacing.x),
+               startY + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/canvas/Selectable.h"
+
+#include <algorithm>
+
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const {
+  if (!interactable) return false;
+  for (const Transform* t = transform(); t; t = t->parent())
+    if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
+        g && g->enabled() && !g->interactable)
+      return false;
+  return true;
+}
+
+Selectable::State Selectable::currentState() const {
+  if (!IsInteractable()) return State::Disabled;
+  return pointerDown_ ? State::Pressed : State::Normal;
+}
+
+void Selectable::Awake() {
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Selectable::OnEnable() {
+  ApplyTint(true);
+}
+
+void Selectable::OnDisable() {
+  pointerDown_ = false;
+  ApplyTint(true);
+}
+
+void Selectable::OnPointerDown(PointerEventData& /*eventData*/) {
+  if (!IsInteractable()) return;
+  pointerDown_ = true;
+  ApplyTint(fadeDuration <= 0.0f);
+}
+
+void Selectable::OnPointerUp(PointerEventData& /*eventData*/) {
+  pointerDown_ = false;
+  ApplyTint(fadeDuration <= 0.0f);
+}
+
+void Selectable::Update() {
+  if (!IsInteractable()) pointerDown_ = false;
+  ApplyTint(false);
+}
+
+void Selectable::ApplyTint(bool instant) {
+  Graphic* g = targetGraphic.get();
+  if (!g) return;
+  glm::vec4 target = normalColor;
+  switch (currentState()) {
+    case State::Normal:
+      target = normalColor;
+      break;
+    case State::Pressed:
+      target = pressedColor;
+      break;
+    case State::Disabled:
+      target = disabledColor;
+      break;
+  }
+  if (instant || !tintInitialised_ || fadeDuration <= 0.0f) {
+    shownTint_ = target;
+    tintInitialised_ = true;
+  } else {
+    // Unscaled: buttons fade at the same pace in slow motion and while paused.
+    const float step = std::min(1.0f, Time::unscaledDeltaTime() / fadeDuration);
+    shownTint_ += (target - shownTint_) * step;
+    if (glm::all(glm::lessThan(glm::abs(target - shownTint_), glm::vec4(1e-3f))))
+      shownTint_ = target;
+  }
+  g->SetTint(shownTint_);
+}
+
+}  // namespace engine
