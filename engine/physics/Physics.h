@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -73,6 +74,9 @@ class Physics {
   // Number of bodies in the simulation and how many of them are asleep (reports, tests).
   static int bodyCount();
   static int sleepingBodyCount();
+  // Simulation steps actually run, and the length of the last one (tests, reports).
+  static std::uint64_t simulationStepCount();
+  static float lastStepLength();
 };
 
 }  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/physics/Joint.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+Joint::Joint() : impl_(std::make_unique<JointImpl>()) {
+  impl_->owner = this;
+}
+
+Joint::~Joint() {
+  if (impl_->active)
+    if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->RemoveJoint(this);
+}
+
+void Joint::SetConnectedBody(Rigidbody* body) {
+  connectedBody_ = body;
+  Rebuild();
+}
+void Joint::SetAnchor(const glm::vec3& a) {
+  anchor_ = a;
+  Rebuild();
+}
+void Joint::SetConnectedAnchor(const glm::vec3& a) {
+  connectedAnchor_ = a;
+  Rebuild();
+}
+void Joint::SetAutoConfigureConnectedAnchor(bool v) {
+  autoConfigure_ = v;
+  Rebuild();
+}
+void Joint::SetEnableCollision(bool v) {
+  enableCollision_ = v;
+  Rebuild();
+}
+void Joint::SetAxis(const glm::vec3& a) {
+  axis_ = a;
+  Rebuild();
+}
+
+void Joint::Start() {
+  PhysicsWorld::Get().AddJoint(this);
+}
+
+void Joint::OnEnable() {
+  // The first build waits for Start, when every body of the scene exists.
+  if (started()) PhysicsWorld::Get().AddJoint(this);
+}
+
+void Joint::OnDisable() {
+  if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->RemoveJoint(this);
+}
+
+void Joint::OnDestroy() {
+  if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->RemoveJoint(this);
+}
+
+void Joint::Rebuild() {
+  if (impl_->active)
+    if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->JointChanged(this);
+}
+
+void CharacterJoint::SetSwingAxis(const glm::vec3& a) {
+  swingAxis_ = a;
+  Rebuild();
+}
+void CharacterJoint::SetTwistLimits(float lowDegrees, float highDegrees) {
+  lowTwist_ = lowDegrees;
+  highTwist_ = highDegrees;
+  Rebuild();
+}
+void CharacterJoint::SetSwingLimits(float swing1Degrees, float swing2Degrees) {
+  swing1_ = swing1Degrees;
+  swing2_ = swing2Degrees;
+  Rebuild();
+}
+
+void HingeJoint::SetLimits(bool use, float minDegrees, float maxDegrees) {
+  useLimits_ = use;
+  min_ = minDegrees;
+  max_ = maxDegrees;
+  Rebuild();
+}
+
+}  // namespace engine
