@@ -14,6 +14,9 @@ struct DisplayOptions {
   bool vsync = true;
   // No window system: draw through SDL's offscreen driver (EGL), e.g. for screenshots.
   bool offscreen = false;
+  // Focus loss and minimising pause the application (off for screenshots, which must not depend
+  // on what the window manager does).
+  bool reportPause = true;
   std::string title = "Vorn";
 };
 
@@ -29,12 +32,15 @@ class Display {
 
   // Reads pending platform events into Input and the world (pause/resume/quit, resize).
   virtual void PumpEvents(World& world) = 0;
+  // True while the application is paused (unfocused or minimised): the loop runs no frames.
+  virtual bool paused() const = 0;
   // Shows the frame that was rendered.
   virtual void Present() = 0;
   // Writes the current back buffer as a PNG; false with the reason when it cannot.
   virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
-  // Installs the drawing systems (3D renderer and friends) into the world.
-  virtual void InstallRenderer(World& world) = 0;
+  // Installs the drawing systems (3D renderer and friends) into the world; false with the reason
+  // when a shader does not compile or the context lacks what the renderer needs.
+  virtual bool InstallRenderer(World& world, std::string* error) = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/render/Image.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+namespace engine {
+
+bool CanWriteFile(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot write '" + path + "': " + why;
+    return false;
+  };
+  if (path.empty()) return fail("no file name");
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::is_directory(p, ec)) return fail("it is a directory");
+  fs::path dir = p.parent_path();
+  if (dir.empty()) dir = ".";
+  if (!fs::is_directory(dir, ec)) return fail("directory '" + dir.string() + "' does not exist");
+  if (access(dir.c_str(), W_OK) != 0) return fail(std::strerror(errno));
+  if (fs::exists(p, ec) && access(p.c_str(), W_OK) != 0) return fail(std::strerror(errno));
+  return true;
+}
+
+bool WritePng(const std::string& path, const Image& image, std::string* error) {
+  if (!CanWriteFile(path, error)) return false;
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() <
+          static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (error) *error = "cannot write '" + path + "': the picture is empty";
+    return false;
+  }
+  const std::string temp = path + ".part";
+  if (!stbi_write_png(temp.c_str(), image.width, image.height, 4, image.rgba.data(),
+                      image.width * 4)) {
+    std::remove(temp.c_str());
+    if (error) *error = "cannot write '" + path + "': the PNG could not be written";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::remove(temp.c_str());
+    if (error) *error = "cannot write '" + path + "': " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+bool ReadPng(const std::string& path, Image& image, std::string* error) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    if (error) *error = "cannot read '" + path + "': " + stbi_failure_reason();
+    return false;
+  }
+  image.width = w;
+  image.height = h;
+  image.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace engine

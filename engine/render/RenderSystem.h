@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int culled = 0;
+  int shadows = 0;
+  int particles = 0;
+};
+
+// The 3D renderer: draws what the main camera sees, during the frame's Render step, into a
+// multisampled target of Screen::width() x Screen::height(). Systems that draw later in the
+// frame (the canvas) draw into the same target. Needs a current GL 3.3 / GLES 3.0 context.
+class RenderSystem : public WorldSystem {
+ public:
+  // Draws before the canvas, which uses a higher order.
+  static constexpr int kOrder = 1000;
+
+  RenderSystem();
+  ~RenderSystem() override;
+  int order() const override { return kOrder; }
+  void Render() override;
+  void OnSceneUnloading(Scene& scene) override;
+
+  // Compiles the shaders and makes the GL objects; false with the reason (logged too).
+  bool Initialise(std::string* error);
+  bool initialised() const;
+
+  // Resolves the frame and copies it to the window's framebuffer (0), scaled to its size.
+  void PresentTo(int windowWidth, int windowHeight);
+  // The last rendered frame, RGBA, rows from the top; false when nothing was rendered.
+  bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
+
+  const RenderStats& stats() const { return stats_; }
+  const DrawList& lastDrawList() const { return list_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  DrawList list_;
+  RenderStats stats_;
+};
+
+}  // namespace engine
