@@ -88,8 +88,10 @@ TEST_F(StateMachineTest, TriggerIsConsumedByTheTransitionThatFires) {
   tw.Frame();
   ASSERT_TRUE(a.IsInState("C"));
   // Num is 0, so C goes straight back to Idle; the spent trigger must not bring it back to C.
-  tw.Frames(5);
-  EXPECT_TRUE(a.IsInState("Idle"));
+  for (int i = 0; i < 6; ++i) {
+    tw.Frame();
+    EXPECT_TRUE(a.IsInState("Idle")) << "frame " << i;
+  }
   // Setting it again fires again, once.
   a.SetTrigger("Go");
   tw.Frame();

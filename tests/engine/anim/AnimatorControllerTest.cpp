@@ -1,0 +1,188 @@
+// Reading controller assets: the example asset, and what bad assets get.
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimJson.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "support/TestWorld.h"
+
+using engine::AnimatorController;
+using engine::Json;
+using engine::LogLevel;
+
+namespace {
+
+class Tint : public engine::Component {
+ public:
+  glm::vec4 color{0.0f};
+  bool ApplyAnimatedProperty(std::string_view property, std::span<const float> v) override {
+    if (property != "color" || v.size() != 4) return false;
+    color = {v[0], v[1], v[2], v[3]};
+    return true;
+  }
+};
+
+TEST(AnimatorControllerAssetTest, ExampleAssetLoadsOnceAndPlays) {
+  vorn_test::TestWorld tw;
+  const AnimatorController* c = AnimatorController::Load("anim/ui_pulse.json");
+  ASSERT_NE(c, nullptr) << (tw.log().lines().empty() ? "" : tw.log().lines().back().text);
+  EXPECT_EQ(AnimatorController::Load("anim/ui_pulse.json"), c);
+  EXPECT_EQ(c->states().size(), 3u);
+
+  auto* button = tw.New("Button");
+  auto* tint = button->AddComponent<Tint>();
+  auto* animator = button->AddComponent<engine::Animator>();
+  animator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+  ASSERT_TRUE(animator->SetController("anim/ui_pulse.json"));
+  int peaks = 0;
+  animator->AddEventHandler(
+      "PulsePeak", [&peaks] { ++peaks; }, tint);
+  tw.Frame();
+  EXPECT_EQ(tint->color, glm::vec4(1.0f));
+  animator->SetTrigger("Pulse");
+  tw.Seconds(0.2);
+  EXPECT_TRUE(animator->IsInState("Pulse"));
+  EXPECT_GT(button->transform()->localScale().x, 1.05f);
+  EXPECT_LT(tint->color.z, 0.9f);
+  tw.Seconds(1.0);
+  EXPECT_TRUE(animator->IsInState("Idle"));
+  EXPECT_EQ(peaks, 1);
+  EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+}
+
+TEST(AnimatorControllerAssetTest, UnusableAssetPathsGiveAnErrorNamingThem) {
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"anim/not_there.json", "cannot be read"},
+      {"../CMakeLists.txt", "must not leave"},
+      {"anim/../../CMakeLists.txt", "must not leave"},
+      {"/etc/hostname", "must be relative"},
+      {"", "is empty"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.path);
+    vorn_test::TestWorld tw;
+    EXPECT_EQ(AnimatorController::Load(c.path), nullptr);
+    EXPECT_EQ(tw.log().Count(LogLevel::Error, "'" + std::string(c.path) + "'"), 1);
+    EXPECT_TRUE(tw.log().Contains(c.why));
+  }
+}
+
+TEST(AnimatorControllerAssetTest, AnimatorWithAFailedAssetLetsTheGameGoOn) {
+  vorn_test::TestWorld tw;
+  auto* go = tw.New("Fighter");
+  auto* a = go->AddComponent<engine::Animator>();
+  EXPECT_FALSE(a->SetController("anim/missing_fighter.json"));
+  a->SetTrigger("Victory");
+  a->CrossFade("Victory", 0.1f);
+  tw.Frames(5);
+  EXPECT_EQ(a->GetCurrentStateName(), "");
+  EXPECT_GE(tw.log().Count(LogLevel::Error, "'anim/missing_fighter.json'"), 1);
+}
+
+TEST(AnimatorControllerAssetTest, TextThatIsNotJsonIsReportedNotThrown) {
+  const std::string path = testing::TempDir() + "vorn_bad_controller.json";
+  {
+    std::ofstream out(path);
+    out << "{ \"states\": [ {\"name\": \"Idle\", } ";
+  }
+  std::string why;
+  EXPECT_FALSE(engine::animjson::ReadFile(path, &why).has_value());
+  EXPECT_NE(why.find("not valid JSON"), std::string::npos) << why;
+  std::remove(path.c_str());
+}
+
+Json Base() {
+  return Json::parse(R"({
+    "parameters": [{"name": "Num", "type": "int"}, {"name": "Go", "type": "trigger"},
+                   {"name": "Blend", "type": "float"}],
+    "states": [{"name": "Idle", "clip": "Idle"}, {"name": "Hit", "clip": "Idle"}],
+    "transitions": [{"from": "Idle", "to": "Hit", "conditions": [{"parameter": "Go"}]}],
+    "clips": {"Idle": {"length": 1, "curves": [
+      {"path": "Arm", "property": "position", "keys": [{"t": 0, "v": [0, 0, 0]}]}]}}
+  })");
+}
+
+TEST(AnimatorControllerRecordTest, BaseRecordIsValid) {
+  vorn_test::TestWorld tw;
+  auto c = AnimatorController::FromJson(Base(), "base");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->FindState("Hit"), 1);
+  EXPECT_EQ(c->TransitionsFrom(0).size(), 1u);
+  EXPECT_EQ(c->bindings().size(), 1u);
+}
+
+TEST(AnimatorControllerRecordTest, BadRecordsAreRefusedWithTheNameAtFault) {
+  const struct {
+    const char* change;  // a JSON merge patch applied to the base record
+    const char* named;   // what the error line must name
+  } cases[] = {
+      {R"({"transitions": [{"from": "Idle", "to": "Victory"}]})", "'Victory'"},
+      {R"({"transitions": [{"from": "Nowhere", "to": "Hit"}]})", "'Nowhere'"},
+      {R"({"transitions": [{"from": "Idle", "to": "Hit", "conditions": [{"parameter": "Speed"}]}]})",
+       "'Speed'"},
+      {R"({"transitions": [{"from": "Idle", "to": "Hit",
+            "conditions": [{"parameter": "Num", "mode": "true"}]}]})",
+       "'Num'"},
+      {R"({"transitions": [{"from": "AnyState", "to": "Hit"}]})", "every frame"},
+      {R"({"transitions": [{"from": "Idle", "to": "Hit", "conditons": []}]})", "'conditons'"},
+      {R"({"states": [{"name": "Idle", "clip": "Walk"}]})", "'Walk'"},
+      {R"({"states": [{"name": "Move", "blend": {"parameter": "Num",
+            "children": [{"clip": "Idle", "threshold": 0}]}}]})",
+       "'Num'"},
+      {R"({"states": [{"name": "Idle", "clip": "Idle"}, {"name": "Idle", "clip": "Idle"}]})",
+       "'Idle'"},
+      {R"({"states": []})", "no 'states'"},
+      {R"({"defaultState": "Dance"})", "'Dance'"},
+      {R"({"parameters": [{"name": "Num", "type": "integer"}, {"name": "Num", "type": "bool"}]})",
+       "'Num'"},
+      {R"({"parameters": [{"name": "Num", "type": "double"}]})", "'double'"},
+      {R"({"clips": {"Idle": {"curves": [{"path": "Arm", "property": "position",
+            "keys": [{"t": 0, "v": [0, 0]}]}]}}})",
+       "'Arm:position'"},
+      {R"({"clips": {"Idle": {"curves": [{"path": "Arm", "property": "position",
+            "interpolation": "bezier", "keys": [{"t": 0, "v": [0, 0, 0]}]}]}}})",
+       "'bezier'"},
+      {R"({"clips": {"Idle": {"length": 1, "events": [{"time": 2, "name": "Late"}]}}})", "'Late'"},
+      {R"({"clips": {"Idle": "anim/no_such_clip.json"}})", "'anim/no_such_clip.json'"},
+      {R"({"clips": {"Idle": "../secret.json"}})", "'../secret.json'"},
+      {R"({"states": "Idle"})", "no 'states'"},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.change);
+    vorn_test::TestWorld tw;
+    Json record = Base();
+    record.merge_patch(Json::parse(c.change));
+    EXPECT_EQ(AnimatorController::FromJson(record, "bad_controller"), nullptr);
+    ASSERT_EQ(tw.log().Count(LogLevel::Error, "'bad_controller'"), 1);
+    EXPECT_EQ(tw.log().Count(LogLevel::Error, c.named), 1);
+  }
+}
+
+TEST(AnimatorControllerRecordTest, WrongTypesAnywhereNeverThrow) {
+  // Every value of the base record replaced in turn by values of other types.
+  const Json others[] = {Json(nullptr), Json(3), Json("x"), Json::array({1}), Json::object()};
+  const Json base = Base();
+  const Json flat = base.flatten();
+  int refused = 0;
+  for (auto it = flat.begin(); it != flat.end(); ++it) {
+    for (const Json& other : others) {
+      Json changed = base;
+      changed[Json::json_pointer(it.key())] = other;
+      vorn_test::TestWorld tw;
+      std::unique_ptr<AnimatorController> c;
+      EXPECT_NO_THROW(c = AnimatorController::FromJson(changed, "typed")) << it.key();
+      refused += c ? 0 : 1;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
