@@ -206,33 +206,29 @@ void CanvasSystem::Render() {
   if (Camera* cam = Camera::main(); cam && !worldTexts_.empty()) {
     struct Item {
       WorldText* text;
-      glm::vec3 screen;
+      WorldText::Placement place;
     };
     std::vector<Item> items;
     for (WorldText* t : worldTexts_) {
       if (t->text.empty() || !t->isActiveAndEnabled()) continue;
-      const glm::vec3 s = cam->WorldToScreenPoint(t->transform()->position());
-      if (s.z <= cam->nearClipPlane) continue;
-      items.push_back({t, s});
+      const WorldText::Placement p = t->PlaceOn(*cam);
+      if (p.visible) items.push_back({t, p});
     }
     std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.screen.z > b.screen.z; });
-    const float tanHalf = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+                     [](const Item& a, const Item& b) { return a.place.depth > b.place.depth; });
     for (const Item& it : items) {
       const WorldText* t = it.text;
-      const float pixelsPerUnit =
-          static_cast<float>(cam->pixelHeight()) / (2.0f * it.screen.z * tanHalf);
       TextSettings s = *t;
-      s.fontSize = t->fontSize * std::fabs(t->transform()->lossyScale().y) * pixelsPerUnit;
-      s.outlineWidth = t->outlineWidth * std::fabs(t->transform()->lossyScale().y) * pixelsPerUnit;
+      s.fontSize = it.place.pixelSize;
+      s.outlineWidth =
+          t->fontSize > 0.0f ? t->outlineWidth * it.place.pixelSize / t->fontSize : 0.0f;
       s.wrap = false;
       s.bestFit = false;
-      if (s.fontSize < 0.5f) continue;
       const Font& font = Font::Get(t->fontStyle);
       const TextLayout layout = font.Layout(t->text, s, glm::vec2(0.0f), glm::vec2(0.0f));
       // Laid out in an empty box, the text's alignment point is the origin: move it onto the
       // object's screen point.
-      const glm::vec2 shift(it.screen);
+      const glm::vec2 shift(it.place.screen);
       const glm::mat4 toScreen = glm::translate(glm::mat4(1.0f), glm::vec3(shift, 0.0f));
       auto emit = [&](glm::vec4 c, float threshold) {
         UiMesh m;

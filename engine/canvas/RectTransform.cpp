@@ -120,7 +120,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMax_ = glm::vec2(1.0f);
   // With anchors at the corners, offsetMin = (left, bottom) and offsetMax = (-right, -top).
   sizeDelta_ = glm::vec2(-(left + right), -(bottom + top));
-  anchoredPosition_ = glm::vec2(left, bottom) - sizeDelta_ * pivot_;
+  anchoredPosition_ = glm::vec2(left, bottom) + sizeDelta_ * pivot_;
   ApplyLayout();
 }
 

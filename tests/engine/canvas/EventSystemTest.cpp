@@ -1,0 +1,271 @@
+// Pointer events: who receives them (topmost, nearest handler, not hidden), the drag threshold,
+// clicks only on release over the pressed control, and the primary pointer alone.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CanvasRig.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Text.h"
+#include "engine/platform/Input.h"
+
+using engine::GameObject;
+using vorn_test::CanvasRig;
+using vorn_test::EventLog;
+using Events = std::vector<std::string>;
+
+namespace {
+
+class EventSystemTest : public ::testing::Test {
+ protected:
+  EventLog* Listen(GameObject* go) {
+    auto* l = go->AddComponent<EventLog>();
+    l->out = &events;
+    return l;
+  }
+  CanvasRig rig;
+  Events events;
+};
+
+}  // namespace
+
+TEST_F(EventSystemTest, TopmostElementUnderThePointerTakesThePress) {
+  GameObject* back = rig.Box("Back", {500, 500}, {400, 400});
+  GameObject* front = rig.Box("Front", {550, 550}, {100, 100});
+  Listen(back);
+  Listen(front);
+  rig.Tap({550, 550});  // both under the pointer: the later sibling is on top
+  EXPECT_EQ(events, (Events{"Front.down", "Front.up", "Front.click"}));
+  events.clear();
+  rig.Tap({350, 350});  // only the back one
+  EXPECT_EQ(events, (Events{"Back.down", "Back.up", "Back.click"}));
+  events.clear();
+  rig.Tap({900, 1500});  // nothing there
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(EventSystemTest, LaterCanvasSortingOrderDrawsAndCatchesOnTop) {
+  GameObject* under = rig.Box("Under", {500, 500}, {200, 200});
+  Listen(under);
+  GameObject* popupRoot = engine::NewUiObject("Popup");
+  auto* popup = popupRoot->AddComponent<engine::Canvas>();
+  GameObject* cover = rig.Box("Cover", {500, 500}, {200, 200}, popupRoot->transform());
+  Listen(cover);
+  popup->sortingOrder = -1;  // below the main canvas after all
+  rig.Tap({500, 500});
+  EXPECT_EQ(events.front(), "Under.down");
+  events.clear();
+  popup->sortingOrder = 5;
+  rig.Tap({500, 500});
+  EXPECT_EQ(events.front(), "Cover.down");
+}
+
+TEST_F(EventSystemTest, EventsGoToTheNearestParentWithAHandler) {
+  GameObject* button = rig.Box("Button", {500, 500}, {300, 120});
+  Listen(button);
+  GameObject* label = rig.Box("Label", {150, 60}, {300, 120}, button->transform());
+  (void)label;  // an image child with no handlers of its own
+  rig.Tap({500, 500});
+  EXPECT_EQ(events, (Events{"Button.down", "Button.up", "Button.click"}));
+}
+
+TEST_F(EventSystemTest, HiddenAndNonCatchingElementsLetThePointerThrough) {
+  GameObject* back = rig.Box("Back", {500, 500}, {400, 400});
+  Listen(back);
+  GameObject* front = rig.Box("Front", {500, 500}, {400, 400});
+  Listen(front);
+
+  struct Case {
+    const char* name;
+    void (*hide)(GameObject*);
+    void (*show)(GameObject*);
+  };
+  const Case cases[] = {
+      {"inactive", [](GameObject* g) { g->SetActive(false); },
+       [](GameObject* g) { g->SetActive(true); }},
+      {"image disabled", [](GameObject* g) { g->GetComponent<engine::Image>()->SetEnabled(false); },
+       [](GameObject* g) { g->GetComponent<engine::Image>()->SetEnabled(true); }},
+      {"not a raycast target",
+       [](GameObject* g) { g->GetComponent<engine::Image>()->raycastTarget = false; },
+       [](GameObject* g) { g->GetComponent<engine::Image>()->raycastTarget = true; }},
+      {"group lets it through",
+       [](GameObject* g) { g->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false; },
+       [](GameObject* g) { engine::DestroyImmediate(g->GetComponent<engine::CanvasGroup>()); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    k.hide(front);
+    events.clear();
+    rig.Tap({500, 500});
+    EXPECT_EQ(events, (Events{"Back.down", "Back.up", "Back.click"}));
+    k.show(front);
+    events.clear();
+    rig.Tap({500, 500});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "Front.down");
+  }
+
+  // A transparent element still catches the pointer (hidden limb handles stay touchable).
+  front->GetComponent<engine::Image>()->color.a = 0.0f;
+  events.clear();
+  rig.Tap({500, 500});
+  EXPECT_EQ(events.front(), "Front.down");
+}
+
+TEST_F(EventSystemTest, MovesBelowTheThresholdStillClick) {
+  GameObject* box = rig.Box("Box", {500, 500}, {400, 400});
+  EventLog* log = Listen(box);
+  rig.tw.PointerDown({500, 500});
+  rig.tw.Frame();
+  rig.tw.PointerMove({506, 505});  // under 10 px from the press
+  rig.tw.Frame();
+  rig.tw.PointerUp({506, 505});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Box.down", "Box.up", "Box.click"}));
+  EXPECT_TRUE(log->dragDeltas.empty());
+}
+
+TEST_F(EventSystemTest, DragBeyondTheThresholdIsADragAndNotAClick) {
+  GameObject* box = rig.Box("Box", {500, 500}, {400, 400});
+  EventLog* log = Listen(box);
+  rig.tw.PointerDown({500, 500});
+  rig.tw.Frame();
+  rig.tw.PointerMove({520, 500});
+  rig.tw.Frame();
+  rig.tw.PointerMove({560, 530});
+  rig.tw.Frame();
+  rig.tw.Frame();  // no move: no drag event
+  rig.tw.PointerUp({560, 530});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Box.down", "Box.begin", "Box.drag", "Box.drag", "Box.up", "Box.end"}));
+  ASSERT_EQ(log->dragDeltas.size(), 2u);
+  EXPECT_EQ(log->dragDeltas[0], glm::vec2(20, 0));
+  EXPECT_EQ(log->dragDeltas[1], glm::vec2(40, 30));
+}
+
+TEST_F(EventSystemTest, DragsFollowThePointerOffTheControlAndUpGoesToThePressedOne) {
+  GameObject* handle = rig.Box("Handle", {200, 200}, {110, 110});
+  Listen(handle);
+  GameObject* other = rig.Box("Other", {800, 800}, {200, 200});
+  Listen(other);
+  rig.tw.PointerDown({200, 200});
+  rig.tw.Frame();
+  rig.tw.PointerMove({800, 800});  // over the other control now
+  rig.tw.Frame();
+  rig.tw.PointerUp({800, 800});
+  rig.tw.Frame();
+  EXPECT_EQ(events,
+            (Events{"Handle.down", "Handle.begin", "Handle.drag", "Handle.up", "Handle.end"}));
+}
+
+TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedControl) {
+  // A button only presses and clicks (no drag handler), so moving does not start a drag.
+  GameObject* a = rig.Box("A", {200, 200}, {200, 200});
+  GameObject* b = rig.Box("B", {600, 200}, {200, 200});
+  auto* buttonA = a->AddComponent<engine::Button>();
+  auto* buttonB = b->AddComponent<engine::Button>();
+  int clicksA = 0, clicksB = 0;
+  buttonA->onClick.AddListener([&] { ++clicksA; });
+  buttonB->onClick.AddListener([&] { ++clicksB; });
+
+  rig.tw.PointerDown({200, 200});
+  rig.tw.Frame();
+  rig.tw.PointerUp({600, 200});  // released over B
+  rig.tw.Frame();
+  EXPECT_EQ(clicksA, 0);
+  EXPECT_EQ(clicksB, 0);
+  EXPECT_FALSE(buttonA->isPointerDown());
+
+  rig.tw.PointerDown({200, 200});
+  rig.tw.Frame();
+  rig.tw.PointerMove({600, 200});
+  rig.tw.Frame();
+  rig.tw.PointerUp({250, 210});  // back over A
+  rig.tw.Frame();
+  EXPECT_EQ(clicksA, 1);
+  EXPECT_EQ(clicksB, 0);
+}
+
+TEST_F(EventSystemTest, OnlyThePrimaryPointerDrivesEvents) {
+  GameObject* first = rig.Box("First", {200, 200}, {200, 200});
+  GameObject* second = rig.Box("Second", {800, 800}, {200, 200});
+  Listen(first);
+  Listen(second);
+  engine::Input::InjectFingerDown(1, {200, 200});
+  rig.tw.Frame();
+  engine::Input::InjectFingerDown(2, {800, 800});  // a second finger on another control
+  rig.tw.Frame();
+  engine::Input::InjectFingerMove(2, {820, 820});
+  rig.tw.Frame();
+  engine::Input::InjectFingerUp(2, {820, 820});
+  rig.tw.Frame();
+  engine::Input::InjectFingerUp(1, {200, 200});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"First.down", "First.up", "First.click"}));
+}
+
+TEST_F(EventSystemTest, NonInteractableButtonIgnoresClicksButStillCoversWhatIsBehind) {
+  GameObject* behind = rig.Box("Behind", {500, 500}, {300, 300});
+  Listen(behind);
+  GameObject* go = rig.Box("Button", {500, 500}, {300, 300});
+  auto* button = go->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  button->interactable = false;
+  rig.Tap({500, 500});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(button->isPointerDown());
+  EXPECT_TRUE(events.empty());
+  button->Press();  // from code the same rule holds
+  EXPECT_EQ(clicks, 0);
+
+  button->interactable = true;
+  rig.Tap({500, 500});
+  EXPECT_EQ(clicks, 1);
+
+  // A canvas group above it can switch interaction off too.
+  rig.root->AddComponent<engine::CanvasGroup>()->interactable = false;
+  rig.Tap({500, 500});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, PressAndReleaseInOneFrameIsAClick) {
+  GameObject* go = rig.Box("Button", {500, 500}, {300, 300});
+  auto* button = go->AddComponent<engine::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  rig.Tap({500, 500});  // CanvasRig::Tap injects both for the same frame
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, HandlersMayDestroyWhatTheyWereSentTo) {
+  GameObject* go = rig.Box("Closer", {500, 500}, {300, 300});
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick.AddListener([go] { engine::DestroyImmediate(go); });
+  rig.Tap({500, 500});
+  rig.tw.Frame();
+  EXPECT_EQ(rig.tw.scene().objectCount(), 1);  // the canvas alone
+  // Pressed and hidden before release: nothing more arrives, nothing breaks.
+  GameObject* box = rig.Box("Box", {500, 500}, {300, 300});
+  Listen(box);
+  rig.tw.PointerDown({500, 500});
+  rig.tw.Frame();
+  box->SetActive(false);
+  rig.tw.PointerUp({500, 500});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Box.down"}));
+}
+
+TEST_F(EventSystemTest, TextLabelsLetThePointerThroughUnlessAsked) {
+  GameObject* box = rig.Box("Box", {500, 500}, {300, 300});
+  Listen(box);
+  GameObject* word = engine::NewUiObject("Word", rig.root->transform());
+  engine::RectOf(word)->Place({0, 0}, {500, 500}, {300, 300});
+  word->AddComponent<engine::Text>()->text = "BOOM";
+  rig.Tap({500, 500});
+  EXPECT_EQ(events.front(), "Box.down");
+  EXPECT_EQ(engine::EventSystem::current()->Raycast({500, 500}), box);
+  word->GetComponent<engine::Text>()->raycastTarget = true;
+  EXPECT_EQ(engine::EventSystem::current()->Raycast({500, 500}), word);
+}
