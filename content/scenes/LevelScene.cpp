@@ -1,0 +1,131 @@
+#include "content/scenes/LevelScene.h"
+
+#include "content/FightLayers.h"
+#include "content/effects/FightEffects.h"
+#include "content/fighters/FighterTemplates.h"
+#include "content/hud/FightHud.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/combat/SliderHandler.h"
+#include "game/combat/TimeLerper.h"
+#include "game/combat/UI_ComboMeter.h"
+#include "game/combat/UI_OnHitTextPopup.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/control/UI_Vorn_Joystick.h"
+#include "game/match/EnemiesSliderCanvas.h"
+#include "game/match/GyroMoveController.h"
+#include "game/match/UI_Vorn_BeginFightPanel.h"
+#include "game/match/UI_Vorn_Helper.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
+#include "game/match/Vorn_CameraController.h"
+#include "game/ui/UI_ResurrectionWindow.h"
+#include "game/ui/UI_StartBonusesCanvas.h"
+#include "game/ui/UI_Vorn_FinalWindow.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+
+// The fighters stand an arm's reach apart either side of x = 0.
+constexpr float kPlayerX = -0.62f;
+constexpr float kEnemyX = 0.62f;
+
+GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
+  GameObject* go = scene.CreateGameObject(name);
+  go->transform()->SetPosition(at);
+  return go;
+}
+
+void BuildStage(engine::Scene& scene) {
+  auto& look = engine::RenderSettings::current();
+  look.skyGradient = true;
+
+  GameObject* sun = scene.CreateGameObject("Sun");
+  sun->transform()->SetEulerAngles(glm::vec3(50.0f, 30.0f, 0.0f));
+  sun->AddComponent<engine::Light>();
+
+  GameObject* ground = scene.CreateGameObject("Ground");
+  ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+  ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(60.0f, 1.0f, 60.0f));
+  GameObject* floor = engine::NewGameObject("Floor", ground->transform());
+  floor->transform()->SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f));
+  floor->transform()->SetLocalScale(glm::vec3(6.0f, 1.0f, 6.0f));
+  auto* floorLook = engine::MeshRenderer::Add(floor, engine::PrimitiveType::Plane, glm::vec4(1.0f));
+  floorLook->castShadows = false;
+  floorLook->receiveShadows = true;
+  if (floorLook->material) {
+    floorLook->material->mainTexture = engine::Texture::Checker(
+        256, 8, glm::vec4(0.55f, 0.78f, 0.45f, 1.0f), glm::vec4(0.47f, 0.7f, 0.4f, 1.0f));
+    floorLook->material->mainTextureScale = glm::vec2(12.0f);
+  }
+}
+
+}  // namespace
+
+void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
+  SetUpFightLayers();
+  BuildStage(scene);
+
+  // Side-on: looking along +z, so +x is to the right of the picture.
+  GameObject* cam = scene.CreateGameObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition(glm::vec3(0.0f, 1.25f, -4.3f));
+  cam->transform()->LookAt(glm::vec3(0.0f, 1.05f, 0.0f));
+  auto* camera = cam->AddComponent<engine::Camera>();
+  camera->fieldOfView = 55.0f;
+  auto* shots = cam->AddComponent<game::Vorn_CameraController>();
+  shots->enemy_battle_lp = Point(scene, "enemy_battle_lp", glm::vec3(kEnemyX, 1.2f, 0.0f));
+  shots->player_battle_lp = Point(scene, "player_battle_lp", glm::vec3(kPlayerX, 1.2f, 0.0f));
+
+  scene.CreateGameObject("TimeLerper")->AddComponent<game::TimeLerper>();
+
+  GameObject* playerGo = engine::Instantiate(PlayerFighterTemplate());
+  playerGo->transform()->SetPosition(glm::vec3(kPlayerX, 0.0f, 0.0f));
+  auto* player = playerGo->GetComponent<game::Vorn_DollController>();
+  shots->player_battle_lp->transform()->SetParent(player->battleLookPointParent->transform());
+
+  FightHud hud = BuildFightHud();
+  auto* director = hud.root->AddComponent<game::UI_Vorn_MainCanvas>();
+  director->playerDollController = player;
+  director->hp_PlayerSlider = hud.playerBar;
+  director->hp_EnemySlider = hud.enemyBar;
+  director->enemiesPrefabs = spec.enemies;
+  director->enemiesCount = spec.enemiesCount;
+  director->enemiesSpawnPoint = Point(scene, "EnemiesSpawnPoint", glm::vec3(kEnemyX, 0, 0));
+  director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.1f, 0, 0)),
+                          Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.25f, 0, 0))};
+  director->deathPoint = Point(scene, "DeathPoint", glm::vec3(6.0f, 0.0f, 0.0f));
+  director->enemiesCanvas = hud.strip;
+  director->WidgetsContainer = hud.widgets;
+  director->InfoCanvas = hud.info;
+  director->VictoryCanvas = hud.victory;
+  director->DefeatCanvas = hud.defeat;
+  director->FinishHimCanvas = hud.finishHim;
+  director->beginFightPanel = hud.countdown;
+  director->startBonusesCanvas = hud.shop;
+  director->finalWindow = hud.finalWindow;
+  director->joystick = hud.joystick;
+  director->Combometer = hud.combo;
+  director->HitTexts = hud.hitTexts;
+  director->helper = hud.helper;
+  director->resurrectionWindow = hud.resurrection;
+  director->KnockEffect = KnockEffectTemplate();
+  director->BlockEffect = BlockEffectTemplate();
+  director->DmgNumbersPrefab = DamageNumberTemplate();
+
+  GameObject* finish = Point(scene, "FinishLine", glm::vec3(8.0f, 0.0f, 0.0f));
+  director->finishLineObj = finish->AddComponent<game::GyroMoveController>();
+  director->finishLineObj->isFinishLine = true;
+  finish->SetActive(false);
+}
+
+}  // namespace content

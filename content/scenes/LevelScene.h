@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class Scene;
+struct Prefab;
+}  // namespace engine
+
+namespace content {
+
+// What differs between level scenes: how many enemies, drawn from which templates.
+struct LevelSpec {
+  int enemiesCount = 1;
+  std::vector<const engine::Prefab*> enemies;
+};
+
+// A level scene: ground and sky, a side-on camera, the player's fighter on the left facing
+// right, the spawn, wander and death points on the right, the HUD, and the director with every
+// reference it needs.
+void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec);
+
+}  // namespace content

@@ -1,0 +1,97 @@
+#include "game/combat/RagdollItem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/FaceController.h"
+#include "game/combat/RagdollHandler.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
+
+namespace game {
+
+void RagdollItem::Start() {
+  rigidbody = GetComponent<engine::Rigidbody>();
+}
+
+void RagdollItem::FixedUpdate() {
+  if (cldwn > 0.0f) cldwn -= engine::Time::fixedDeltaTime();
+}
+
+void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
+  engine::GameObject* other =
+      collision.collider ? collision.collider->gameObject() : collision.gameObject;
+  RagdollItem* struck = other ? other->GetComponent<RagdollItem>() : nullptr;
+  if (!struck || struck->parent == parent) return;
+  if (!parent || !parent->dollController) {
+    if (!warnedNoOwner_) engine::Log::Warning("RagdollItem: a part with no fighter cannot strike");
+    warnedNoOwner_ = true;
+    return;
+  }
+  Vorn_DollController* striker = parent->dollController;
+  if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
+  if (!rigidbody) return;
+  const glm::vec3 velocity = rigidbody->velocity();
+  const float speed = glm::length(velocity);
+  if (speed < striker->MinHitVelocity) return;
+
+  if (cldwn <= 0.0f) {
+    if (!struck->rigidbody) struck->rigidbody = struck->GetComponent<engine::Rigidbody>();
+    const float struckSpeed = std::max(
+        struck->rigidbody ? glm::length(struck->rigidbody->velocity()) : 0.0f, kMinStruckSpeed);
+    const float amount = striker->Damage * (1.0f - struck->resist) * (speed / struckSpeed);
+    Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
+    if (victim) victim->ChangeHP(-amount);
+    striker->DealtDamage(amount);
+
+    UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+    if (victim && !victim->isLife && struck->rigidbody && speed > 0.0f) {
+      const float force = director ? director->finalForce : UI_Vorn_MainCanvas::kDefaultFinalForce;
+      struck->rigidbody->AddForce(velocity / speed * force, engine::ForceMode::Force);
+    }
+    if (striker->faceController) striker->faceController->OnAngry();
+
+    if (amount > 1.0f) {
+      currentDmg += amount;
+      const bool hasContact = collision.contactCount() > 0;
+      const glm::vec3 point =
+          hasContact ? collision.GetContact(0).point : other->transform()->position();
+      engine::GameObject* knock = director ? director->CreateKnock(point) : nullptr;
+      if (knock) {
+        // The number marks damage the player took when the striker is not the player's side.
+        const bool isPlayer =
+            striker->gameObject()->layer() != engine::LayerMask::NameToLayer("Plr1");
+        const std::string text = std::to_string(static_cast<long long>(std::floor(currentDmg)));
+        engine::GameObject* number = UI_Vorn_MainCanvas::MakeDmgNumbers(point, text, isPlayer);
+        currentDmg = 0.0f;
+        const float s = std::min(amount / 3.0f, 1.5f);
+        if (number) number->transform()->SetLocalScale(number->transform()->localScale() * s);
+        knock->transform()->SetLocalScale(knock->transform()->localScale() * s);
+      }
+      if (hasContact) {
+        const glm::vec3 v = collision.relativeVelocity;
+        const float len = glm::length(v);
+        if (len > 0.0f) {
+          const float along = std::abs(glm::dot(v / len, collision.GetContact(0).normal));
+          rigidbody->AddForce(v * along * -6.0f, engine::ForceMode::Impulse);
+        }
+      }
+      cldwn = 0.1f;
+    }
+  }
+
+  if (ItsHead && parent && parent->dollController) {
+    parent->dollController->MicroBlackout();
+    parent->dollController->HeadBash();
+  }
+}
+
+}  // namespace game

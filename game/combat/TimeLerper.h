@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// Eases the global time scale toward a target (the finishing blow's slow motion). The state is
+// static: it outlives scenes, and one instance in the fight scene advances it every step.
+class TimeLerper : public engine::Component {
+ public:
+  static inline float TargetTime = 1.0f;
+  static inline float TimeChangeSpeed = 0.0f;
+  static inline float _dTargetTime = 1.0f;
+  static inline float _dTimeChangeSpeed = 0.0f;
+  static inline float _dDelay = 0.0f;
+
+  static void LerpTime(float trg, float spd);
+  static void LerpTimeDelayed(float trg, float spd, float realSecs);
+  // Back to rest: target 1, no easing, no delay (a fresh program's state).
+  static void ResetState();
+
+  void FixedUpdate() override;
+};
+
+}  // namespace game
