@@ -8,6 +8,10 @@
 #include "engine/render/Camera.h"
 
 namespace engine {
+namespace {
+// Frame times add up in floating point; a one-second blend must end after 60 frames of 1/60 s.
+constexpr float kTimeSlack = 1e-5f;
+}  // namespace
 
 float CameraBrain::Ease(CameraBlendStyle style, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
@@ -76,7 +80,7 @@ void CameraBrain::ManualUpdate(float dt) {
     if (!startedNow) blendElapsed_ += std::max(dt, 0.0f);
     if (VirtualCamera* from = blendFromCamera_.get(); from && from->isActiveAndEnabled())
       blendFrom_ = from->ComputePose();
-    if (blendElapsed_ >= blendDuration_) {
+    if (blendElapsed_ + kTimeSlack >= blendDuration_) {
       blending_ = false;
       blendFromCamera_ = nullptr;
     } else {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 
@@ -16,6 +19,25 @@ struct CameraPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;
+};
+
+// A transform held through its object (transforms are not objects of their own), so that it
+// reads as empty once that object is destroyed, like a Ref.
+class TransformRef {
+ public:
+  TransformRef() = default;
+  TransformRef(std::nullptr_t) {}
+  TransformRef(Transform* t) : object_(t ? t->gameObject() : nullptr) {}
+  Transform* get() const {
+    GameObject* g = object_.get();
+    return g ? g->transform() : nullptr;
+  }
+  Transform* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  operator Transform*() const { return get(); }
+
+ private:
+  Ref<GameObject> object_;
 };
 
 // Blends the two poses; t is the already eased weight of b. Position and field of view mix
@@ -31,12 +53,12 @@ class VirtualCamera : public Component {
  public:
   // Among active cameras the highest priority is live; among equals, the latest activated.
   int priority = 10;
-  Ref<Transform> follow;
+  TransformRef follow;
   // Added to the follow target's position: in world axes, or in the target's own axes when
   // offsetInTargetSpace (the offset then turns with the target).
   glm::vec3 followOffset{0.0f, 0.0f, -10.0f};
   bool offsetInTargetSpace = false;
-  Ref<Transform> lookAt;
+  TransformRef lookAt;
   glm::vec3 lookAtOffset{0.0f};  // world axes, added to the look-at target's position
   float fieldOfView = 60.0f;     // vertical, degrees
   // Seconds of the blend when this camera becomes live; below 0 the brain's default applies,

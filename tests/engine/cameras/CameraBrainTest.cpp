@@ -1,0 +1,231 @@
+// Which virtual camera is live, how the brain blends between shots, and where it puts the camera.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "support/TestWorld.h"
+
+using engine::CameraBlendStyle;
+using engine::CameraBrain;
+using engine::GameObject;
+using engine::VirtualCamera;
+
+namespace {
+
+class CameraBrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* go = tw.New("Main Camera");
+    go->SetTag("MainCamera");
+    camera = go->AddComponent<engine::Camera>();
+    brain = go->AddComponent<CameraBrain>();
+    brain->defaultBlendTime = 1.0f;
+  }
+
+  // A shot standing at x with the given priority, switched on now unless asked otherwise.
+  VirtualCamera* Shot(const std::string& name, float x, int priority, bool active = true) {
+    GameObject* go = tw.New(name);
+    go->transform()->SetPosition({x, 0, 0});
+    if (!active) go->SetActive(false);
+    auto* v = go->AddComponent<VirtualCamera>();
+    v->priority = priority;
+    return v;
+  }
+
+  float cameraX() const { return camera->transform()->position().x; }
+
+  vorn_test::TestWorld tw;
+  engine::Camera* camera = nullptr;
+  CameraBrain* brain = nullptr;
+};
+
+TEST_F(CameraBrainTest, HighestPriorityIsLiveAndTheLatestActivatedBreaksTies) {
+  const struct {
+    const char* name;
+    std::vector<int> priorities;  // activated in this order
+    int live;
+  } cases[] = {
+      {"higher second", {10, 20}, 1}, {"higher first", {20, 10}, 0},
+      {"equal", {10, 10}, 1},         {"equal and a lower one last", {10, 10, 5}, 1},
+      {"three equal", {7, 7, 7}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<VirtualCamera*> shots;
+    for (size_t i = 0; i < c.priorities.size(); ++i)
+      shots.push_back(
+          Shot(std::string(c.name) + std::to_string(i), static_cast<float>(i), c.priorities[i]));
+    tw.Frame();
+    EXPECT_EQ(brain->liveCamera(), shots[static_cast<size_t>(c.live)]);
+    for (VirtualCamera* s : shots) s->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(CameraBrainTest, SwitchingObjectsOnAndOffChangesTheLiveShot) {
+  VirtualCamera* battle = Shot("battle", 0, 10);
+  VirtualCamera* win = Shot("win", 1, 10, false);
+  VirtualCamera* lose = Shot("lose", 2, 10, false);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), battle);
+  win->gameObject()->SetActive(true);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), win);
+  lose->gameObject()->SetActive(true);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), lose);
+  // Switching an older one off and on again makes it the latest.
+  battle->gameObject()->SetActive(false);
+  battle->gameObject()->SetActive(true);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), battle);
+  battle->gameObject()->SetActive(false);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), lose);
+  lose->SetEnabled(false);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), win);
+  win->priority = 1;
+  lose->SetEnabled(true);
+  tw.Frame();
+  EXPECT_EQ(brain->liveCamera(), lose);
+}
+
+TEST_F(CameraBrainTest, FirstShotIsACutAndLaterOnesEaseInAndOut) {
+  VirtualCamera* a = Shot("a", 0, 10);
+  a->fieldOfView = 40.0f;
+  tw.Frame();
+  EXPECT_FALSE(brain->isBlending());
+  EXPECT_FLOAT_EQ(cameraX(), 0.0f);
+  VirtualCamera* b = Shot("b", 10, 20);
+  b->fieldOfView = 80.0f;
+  tw.Frame();  // the switch shows where the blend starts
+  EXPECT_TRUE(brain->isBlending());
+  EXPECT_FLOAT_EQ(cameraX(), 0.0f);
+  const struct {
+    int frames;  // after the switch
+    float weight;
+  } checks[] = {{15, 0.15625f}, {30, 0.5f}, {45, 0.84375f}};
+  int done = 0;
+  for (auto c : checks) {
+    tw.Frames(c.frames - done);
+    done = c.frames;
+    SCOPED_TRACE(c.frames);
+    EXPECT_NEAR(brain->blendWeight(), c.weight, 1e-4f);
+    EXPECT_NEAR(cameraX(), 10.0f * c.weight, 1e-3f);
+    EXPECT_NEAR(camera->fieldOfView, 40.0f + 40.0f * c.weight, 1e-3f);
+  }
+  tw.Frames(60 - done);
+  EXPECT_FALSE(brain->isBlending());
+  EXPECT_FLOAT_EQ(cameraX(), 10.0f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 80.0f);
+}
+
+TEST_F(CameraBrainTest, BlendRunsInRealTimeWhileTheGameIsStopped) {
+  Shot("a", 0, 10);
+  tw.Frame();
+  engine::Time::SetTimeScale(0.0f);
+  Shot("b", 10, 20);
+  tw.Frame();
+  tw.Frames(30);
+  EXPECT_NEAR(cameraX(), 5.0f, 1e-3f);
+  // A brain on game time holds the blend while time stands still.
+  brain->ignoreTimeScale = false;
+  tw.Frames(10);
+  EXPECT_NEAR(cameraX(), 5.0f, 1e-3f);
+  engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(CameraBrainTest, ZeroBlendTimeOrCutStyleSwitchesAtOnce) {
+  Shot("a", 0, 10);
+  tw.Frame();
+  VirtualCamera* b = Shot("b", 10, 20);
+  b->blendInTime = 0.0f;
+  tw.Frame();
+  EXPECT_FLOAT_EQ(cameraX(), 10.0f);
+  brain->defaultBlendStyle = CameraBlendStyle::Cut;
+  Shot("c", 20, 30);
+  tw.Frame();
+  EXPECT_FLOAT_EQ(cameraX(), 20.0f);
+  EXPECT_FALSE(brain->isBlending());
+}
+
+TEST_F(CameraBrainTest, ANewShotDuringABlendStartsFromThePictureShown) {
+  Shot("a", 0, 10);
+  tw.Frame();
+  Shot("b", 10, 20);
+  tw.Frames(31);
+  ASSERT_NEAR(cameraX(), 5.0f, 1e-3f);
+  Shot("c", -10, 30);
+  tw.Frame();
+  EXPECT_NEAR(cameraX(), 5.0f, 1e-3f);
+  tw.Frames(30);
+  EXPECT_NEAR(cameraX(), 5.0f + (-10.0f - 5.0f) * 0.5f, 1e-3f);
+}
+
+TEST_F(CameraBrainTest, OutgoingShotKeepsMovingDuringTheBlendUntilSwitchedOff) {
+  GameObject* runner = tw.New("runner");
+  VirtualCamera* a = Shot("a", 0, 10);
+  a->follow = runner->transform();
+  a->followOffset = glm::vec3(0.0f);
+  tw.Frame();
+  Shot("b", 10, 20);
+  tw.Frame();
+  runner->transform()->SetPosition({-20, 0, 0});
+  tw.Frames(30);
+  EXPECT_NEAR(cameraX(), -20.0f + 30.0f * 0.5f, 1e-3f);
+  // Switched off, it freezes where it was last seen.
+  a->gameObject()->SetActive(false);
+  runner->transform()->SetPosition({-100, 0, 0});
+  tw.Frames(15);
+  EXPECT_NEAR(cameraX(), -20.0f + 30.0f * 0.84375f, 1e-3f);
+}
+
+TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheShotAndTheCamera) {
+  GameObject* fighter = tw.New("fighter");
+  fighter->transform()->SetPosition({1, 2, 3});
+  GameObject* point = tw.New("look point");
+  point->transform()->SetPosition({1, 2, 13});
+  VirtualCamera* v = Shot("v", 0, 10);
+  v->follow = fighter->transform();
+  v->followOffset = {0, 1, -5};
+  v->lookAt = point->transform();
+  v->fieldOfView = 35.0f;
+  tw.Frame();
+  const glm::vec3 expected(1, 3, -2);
+  EXPECT_NEAR(glm::distance(camera->transform()->position(), expected), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(v->transform()->position(), expected), 0.0f, 1e-4f);
+  const glm::vec3 toPoint = glm::normalize(glm::vec3(1, 2, 13) - expected);
+  EXPECT_NEAR(glm::dot(camera->transform()->forward(), toPoint), 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 35.0f);
+
+  // An offset in the target's axes turns with it.
+  v->offsetInTargetSpace = true;
+  fighter->transform()->SetRotation(engine::QuatFromEuler({0, 90, 0}));
+  tw.Frame();
+  EXPECT_NEAR(glm::distance(camera->transform()->position(), glm::vec3(-4, 3, 3)), 0.0f, 1e-4f);
+  // A destroyed target leaves the shot where it was.
+  engine::Destroy(fighter);
+  tw.Frame();
+  tw.Frame();
+  EXPECT_NEAR(glm::distance(camera->transform()->position(), glm::vec3(-4, 3, 3)), 0.0f, 1e-4f);
+}
+
+TEST_F(CameraBrainTest, WithoutActiveShotsTheCameraStaysPut) {
+  camera->transform()->SetPosition({3, 4, 5});
+  tw.Frames(3);
+  EXPECT_EQ(brain->liveCamera(), nullptr);
+  EXPECT_EQ(camera->transform()->position(), glm::vec3(3, 4, 5));
+  VirtualCamera* a = Shot("a", 0, 10);
+  tw.Frame();
+  a->gameObject()->SetActive(false);
+  tw.Frames(3);
+  EXPECT_EQ(brain->liveCamera(), nullptr);
+  EXPECT_FLOAT_EQ(cameraX(), 0.0f);
+}
+
+}  // namespace
