@@ -180,7 +180,13 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) const {
   if (it != glyphs_.end()) return it->second;
   if (!loaded_) return box_;
   const int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
-  if (index == 0) return glyphs_.emplace(codepoint, box_).first->second;
+  if (index == 0) {
+    // Once per character: the glyph cache remembers it.
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(codepoint));
+    Log::Warning(std::string("Font: no glyph for ") + hex + "; it is drawn as a box");
+    return glyphs_.emplace(codepoint, box_).first->second;
+  }
   const Glyph* g = Bake(index, codepoint);
   return g ? *g : box_;
 }

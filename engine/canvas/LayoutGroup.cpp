@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 
 namespace engine {
 namespace {
@@ -11,6 +12,17 @@ namespace {
 const LayoutElement* ElementOf(const RectTransform* rt) {
   const LayoutElement* e = rt->gameObject()->GetComponent<LayoutElement>();
   return e && e->enabled() ? e : nullptr;
+}
+
+// What a child asks for along an axis: its layout element's wish, a label's text, else nothing.
+float Preferred(const RectTransform* rt, const LayoutElement* e, int axis) {
+  if (e) {
+    const float p = axis == 0 ? e->preferredWidth : e->preferredHeight;
+    if (p >= 0.0f) return p;
+  }
+  if (const Text* t = rt->gameObject()->GetComponent<Text>(); t && t->enabled())
+    return axis == 0 ? t->preferredWidth() : t->preferredHeight();
+  return 0.0f;
 }
 
 bool Near(glm::vec2 a, glm::vec2 b) {
@@ -80,14 +92,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
   for (size_t i = 0; i < n; ++i) {
     const glm::vec2 own = kids[i]->size();
     const LayoutElement* e = ElementOf(kids[i]);
-    float pref = own[main];
-    float prefCross = own[cross];
-    if (e) {
-      const float pm = vertical ? e->preferredHeight : e->preferredWidth;
-      const float pc = vertical ? e->preferredWidth : e->preferredHeight;
-      if (controlMain && pm >= 0.0f) pref = pm;
-      if (controlCross && pc >= 0.0f) prefCross = pc;
-    }
+    // A controlled size starts from what the child asks for, never from the size the group gave
+    // it last time (that would only ever grow).
+    float pref = controlMain ? Preferred(kids[i], e, main) : own[main];
+    float prefCross = controlCross ? Preferred(kids[i], e, cross) : own[cross];
     const float f = e ? (vertical ? e->flexibleHeight : e->flexibleWidth) : -1.0f;
     flex[i] = f >= 0.0f ? f : (expandMain ? 1.0f : 0.0f);
     sizes[i] = pref;
