@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +13,14 @@
 // return nothing instead, so that a bad asset becomes an error line, never a crash.
 namespace engine::animjson {
 
+// Numbers that do not fit a float (1e300) count as missing: converting them would not be defined.
 inline std::optional<float> Number(const Json& obj, std::string_view key) {
   auto it = obj.find(key);
   if (it == obj.end() || !it->is_number()) return std::nullopt;
-  return it->get<float>();
+  const double v = it->get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+    return std::nullopt;
+  return static_cast<float>(v);
 }
 
 inline std::optional<bool> Bool(const Json& obj, std::string_view key) {
@@ -44,8 +50,8 @@ inline std::string UnknownKey(const Json& obj, std::initializer_list<std::string
   return {};
 }
 
-// Reads and parses a whole file. The core's LoadJsonFile does the same; this one keeps the
-// module free of link-time ties to it.
+// Reads and parses a whole file; the error completes a sentence about the asset ("... is not
+// valid JSON (...)"), without the absolute path that would make log lines differ per machine.
 std::optional<Json> ReadFile(const std::string& path, std::string* error);
 
 // An asset path relative to the assets directory, made absolute. Paths that could leave that

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimJson.h"
 #include "engine/core/Transform.h"
@@ -19,10 +20,16 @@ bool Fail(std::string* error, std::string text) {
 // A key value is a number or an array of one to four numbers.
 bool ReadValues(const Json& v, int& count, glm::vec4& out) {
   out = glm::vec4(0.0f);
+  auto number = [](const Json& n, float& f) {
+    if (!n.is_number()) return false;
+    const double d = n.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    f = static_cast<float>(d);
+    return true;
+  };
   if (v.is_number()) {
     count = 1;
-    out.x = v.get<float>();
-    return true;
+    return number(v, out.x);
   }
   if (v.is_boolean()) {
     count = 1;
@@ -31,10 +38,8 @@ bool ReadValues(const Json& v, int& count, glm::vec4& out) {
   }
   if (!v.is_array() || v.empty() || v.size() > 4) return false;
   count = static_cast<int>(v.size());
-  for (int i = 0; i < count; ++i) {
-    if (!v[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = v[static_cast<size_t>(i)].get<float>();
-  }
+  for (int i = 0; i < count; ++i)
+    if (!number(v[static_cast<size_t>(i)], out[i])) return false;
   return true;
 }
 

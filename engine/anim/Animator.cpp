@@ -258,39 +258,34 @@ float Animator::transitionWeight() const {
   return std::clamp(transitionElapsed_ / transitionDuration_, 0.0f, 1.0f);
 }
 
-void Animator::BlendWeights(int state, std::vector<std::pair<int, float>>& out) const {
-  out.clear();
+Animator::ClipWeights Animator::BlendWeights(int state) const {
+  ClipWeights out;
   const AnimatorState& s = controller_->states()[state];
   if (!s.isBlend()) {
-    out.emplace_back(s.clip, 1.0f);
-    return;
+    out.Add(s.clip, 1.0f);
+    return out;
   }
   const auto& c = s.children;
   const float v = values_[s.blendParameter];
   if (c.size() == 1 || v <= c.front().threshold) {
-    out.emplace_back(c.front().clip, 1.0f);
-    return;
-  }
-  if (v >= c.back().threshold) {
-    out.emplace_back(c.back().clip, 1.0f);
-    return;
+    out.Add(c.front().clip, 1.0f);
+    return out;
   }
   for (size_t i = 0; i + 1 < c.size(); ++i) {
     if (v >= c[i + 1].threshold) continue;
     const float span = c[i + 1].threshold - c[i].threshold;
     const float u = span > 1e-6f ? (v - c[i].threshold) / span : 1.0f;
-    out.emplace_back(c[i].clip, 1.0f - u);
-    out.emplace_back(c[i + 1].clip, u);
-    return;
+    out.Add(c[i].clip, 1.0f - u);
+    out.Add(c[i + 1].clip, u);
+    return out;
   }
-  out.emplace_back(c.back().clip, 1.0f);
+  out.Add(c.back().clip, 1.0f);
+  return out;
 }
 
 float Animator::StateLength(int state) const {
-  std::vector<std::pair<int, float>> weights;
-  BlendWeights(state, weights);
   float length = 0.0f;
-  for (auto [clip, w] : weights) length += w * controller_->clips()[clip].length;
+  for (auto [clip, w] : BlendWeights(state)) length += w * controller_->clips()[clip].length;
   return std::max(length, kMinLength);
 }
 
@@ -315,8 +310,7 @@ void Animator::StepPlayback(Playback& p, float step, std::vector<std::string>& e
 }
 
 void Animator::CollectEvents(const Playback& p, std::vector<std::string>& out) const {
-  std::vector<std::pair<int, float>> weights;
-  BlendWeights(p.state, weights);
+  const ClipWeights weights = BlendWeights(p.state);
   const float from = p.previousTime;
   const float to = p.normalizedTime;
   // The window is (from, to]; the very first one of a playback also holds its start.
@@ -442,9 +436,7 @@ void Animator::AddSample(int binding, const glm::vec4& value, float weight) {
 }
 
 void Animator::AccumulateState(const Playback& p, float weight) {
-  std::vector<std::pair<int, float>> weights;
-  BlendWeights(p.state, weights);
-  for (auto [clipIndex, w] : weights) {
+  for (auto [clipIndex, w] : BlendWeights(p.state)) {
     const AnimationClip& clip = controller_->clips()[clipIndex];
     const float time = clip.ClipTime(p.normalizedTime);
     for (const AnimationCurve& curve : clip.curves)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -125,7 +126,15 @@ class Animator : public Component {
   void Reset();
   bool Bind();
   float StateLength(int state) const;
-  void BlendWeights(int state, std::vector<std::pair<int, float>>& out) const;
+  // The clips of a state with their weights: one clip, or the two blend neighbours.
+  struct ClipWeights {
+    std::pair<int, float> items[2];
+    int count = 0;
+    void Add(int clip, float weight) { items[count++] = {clip, weight}; }
+    const std::pair<int, float>* begin() const { return items; }
+    const std::pair<int, float>* end() const { return items + count; }
+  };
+  ClipWeights BlendWeights(int state) const;
   void AdvancePlayback(Playback& p, float step) const;
   bool ExitTimeReached(const Playback& p, float exitTime) const;
   bool ConditionsHold(const AnimatorTransition& t) const;

@@ -1,6 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -133,14 +135,17 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
         return Fail(error, "declares parameter '" + *pname + "' twice");
       AnimatorParameter param{*pname, *type, 0.0f};
       if (auto def = p.find("default"); def != p.end()) {
-        if (def->is_number()) {
-          param.defaultValue = def->get<float>();
+        if (auto n = Number(p, "default")) {
+          param.defaultValue = *n;
         } else if (def->is_boolean()) {
           param.defaultValue = def->get<bool>() ? 1.0f : 0.0f;
         } else {
           return Fail(error, "parameter '" + *pname + "' has a 'default' that is not a value");
         }
         if (*type == AnimatorParameterType::Trigger) param.defaultValue = 0.0f;
+        if (*type == AnimatorParameterType::Int)
+          param.defaultValue = std::round(param.defaultValue);
+        if (*type == AnimatorParameterType::Bool) param.defaultValue = param.defaultValue != 0.0f;
       }
       parameters_.push_back(param);
     }
@@ -280,8 +285,9 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
           tr.conditions.push_back(cond);
         }
       }
-      if (tr.from < 0 && tr.conditions.empty())
-        return Fail(error, label + " has no conditions and would fire every frame");
+      if (tr.conditions.empty() && !tr.hasExitTime)
+        return Fail(error,
+                    label + " has neither conditions nor an exit time and would fire every frame");
       const int index = static_cast<int>(transitions_.size());
       transitions_.push_back(std::move(tr));
       if (transitions_.back().from < 0) {

@@ -98,6 +98,11 @@ void CameraBrain::OnEnable() {
 }
 
 void CameraBrain::OnDisable() {
+  // Switched back on, it starts with a cut rather than a blend from a stale picture.
+  live_ = nullptr;
+  hasOutput_ = false;
+  blending_ = false;
+  blendFromCamera_ = nullptr;
   if (World* w = World::CurrentOrNull())
     if (CameraSystem* s = w->GetSystem<CameraSystem>()) s->Unregister(this);
 }

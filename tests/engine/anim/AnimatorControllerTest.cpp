@@ -132,6 +132,8 @@ TEST(AnimatorControllerRecordTest, BadRecordsAreRefusedWithTheNameAtFault) {
             "conditions": [{"parameter": "Num", "mode": "true"}]}]})",
        "'Num'"},
       {R"({"transitions": [{"from": "AnyState", "to": "Hit"}]})", "every frame"},
+      {R"({"transitions": [{"from": "Idle", "to": "Hit", "duration": 0.2}]})", "every frame"},
+      {R"({"clips": {"Idle": {"length": 1e300}}})", "'length'"},
       {R"({"transitions": [{"from": "Idle", "to": "Hit", "conditons": []}]})", "'conditons'"},
       {R"({"states": [{"name": "Idle", "clip": "Walk"}]})", "'Walk'"},
       {R"({"states": [{"name": "Move", "blend": {"parameter": "Num",
