@@ -698,6 +698,8 @@ void PhysicsWorld::AddJoint(Joint* j) {
 void PhysicsWorld::RemoveJoint(Joint* j) {
   DestroyConstraint(j);
   j->impl()->active = false;
+  // Switched back on, a joint starts afresh from the placement of that moment.
+  j->impl()->haveFrames = false;
   std::erase(joints_, j);
 }
 
@@ -1162,8 +1164,9 @@ void PhysicsWorld::OnSceneUnloading(Scene& /*scene*/) {
 
 namespace {
 
+// Queries read the object's layer as it is now, not as the last step saw it.
 bool InMask(const Collider* c, int layerMask) {
-  return (static_cast<unsigned>(layerMask) >> (c->impl()->layer & 31)) & 1u;
+  return (static_cast<unsigned>(layerMask) >> (c->gameObject()->layer() & 31)) & 1u;
 }
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
