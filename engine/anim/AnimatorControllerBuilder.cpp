@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorControllerBuilder.h"
 
+#include <map>
+
 namespace engine {
 
 namespace {
@@ -131,6 +133,13 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::Transition(
 
 std::unique_ptr<AnimatorController> AnimatorControllerBuilder::Build() const {
   return AnimatorController::FromJson(record_, name_);
+}
+
+const AnimatorController* AnimatorControllerBuilder::Shared() const {
+  static std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> kept;
+  auto it = kept.find(name_);
+  if (it == kept.end()) it = kept.emplace(name_, Build()).first;
+  return it->second.get();
 }
 
 }  // namespace engine

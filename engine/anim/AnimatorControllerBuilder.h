@@ -106,6 +106,10 @@ class AnimatorControllerBuilder {
   const Json& record() const { return record_; }
   // Null, with an error line naming the controller, when the record is unusable.
   std::unique_ptr<AnimatorController> Build() const;
+  // Builds the first time a controller of this name is asked for and keeps it for the life of
+  // the process, as Load does for assets: scene builders that run on every load share one.
+  // Null (and the error line, once) when the record is unusable.
+  const AnimatorController* Shared() const;
 
  private:
   AnimatorControllerBuilder& Parameter(std::string name, const char* type, Json defaultValue);

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimJson.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorControllerBuilder.h"
 #include "support/TestWorld.h"
 
 using engine::AnimatorController;
@@ -97,6 +98,25 @@ TEST(AnimatorControllerAssetTest, TextThatIsNotJsonIsReportedNotThrown) {
   EXPECT_FALSE(engine::animjson::ReadFile(path, &why).has_value());
   EXPECT_NE(why.find("not valid JSON"), std::string::npos) << why;
   std::remove(path.c_str());
+}
+
+TEST(AnimatorControllerBuilderTest, SharedBuildsOncePerName) {
+  vorn_test::TestWorld tw;
+  auto make = [](const char* name, const char* state) {
+    return engine::AnimatorControllerBuilder(name)
+        .Clip(engine::AnimationClipBuilder("Clip").Length(1))
+        .State(state, "Clip")
+        .Shared();
+  };
+  const AnimatorController* first = make("shared_test", "First");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(make("shared_test", "Second"), first);
+  EXPECT_EQ(first->states()[0].name, "First");
+  EXPECT_NE(make("shared_test_other", "First"), first);
+  // A bad one is reported once and stays null.
+  EXPECT_EQ(make("shared_test_bad", ""), nullptr);
+  EXPECT_EQ(make("shared_test_bad", ""), nullptr);
+  EXPECT_EQ(tw.log().Count(LogLevel::Error, "'shared_test_bad'"), 1);
 }
 
 Json Base() {
