@@ -132,7 +132,9 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   if (options.offscreen)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   else
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // A real window or nothing: an unreachable display must fail, not quietly draw nowhere.
+    // SDL_VIDEODRIVER in the environment still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, EnvSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
   // One pointer: no touches made from the mouse, and the mouse events made from touches are
   // dropped by the event translation.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -141,7 +143,10 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("SDL could not start its video") +
-                (options.offscreen ? " (offscreen driver)" : "") + ": " + SDL_GetError());
+                (options.offscreen ? " (offscreen driver)" : "") + ": " + SDL_GetError() +
+                (options.offscreen ? ""
+                                   : std::string(" (DISPLAY is '") +
+                                         (EnvSet("DISPLAY") ? std::getenv("DISPLAY") : "") + "')"));
 
   struct Attempt {
     int profile, major, minor;

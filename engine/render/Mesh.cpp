@@ -36,12 +36,7 @@ Mesh MakeBox() {
     const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const glm::vec2& c : corners)
       m.vertices.push_back({0.5f * n + (c.x - 0.5f) * u + (c.y - 0.5f) * v, n, c});
-    // u x v must equal n for an outward winding; the face table is written so, except where
-    // it is not, which this check turns around.
-    if (glm::dot(glm::cross(u, v), n) > 0)
-      AddQuad(m, base, base + 1, base + 2, base + 3);
-    else
-      AddQuad(m, base, base + 3, base + 2, base + 1);
+    AddQuad(m, base, base + 1, base + 2, base + 3);
   }
   return m;
 }
