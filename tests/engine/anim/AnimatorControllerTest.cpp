@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimJson.h"
@@ -89,7 +91,9 @@ TEST(AnimatorControllerAssetTest, AnimatorWithAFailedAssetLetsTheGameGoOn) {
 }
 
 TEST(AnimatorControllerAssetTest, TextThatIsNotJsonIsReportedNotThrown) {
-  const std::string path = testing::TempDir() + "vorn_bad_controller.json";
+  // Per process: the optimised and the sanitised suites may run at the same time.
+  const std::string path =
+      testing::TempDir() + "vorn_bad_controller_" + std::to_string(::getpid()) + ".json";
   {
     std::ofstream out(path);
     out << "{ \"states\": [ {\"name\": \"Idle\", } ";
