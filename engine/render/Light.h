@@ -32,7 +32,7 @@ struct RenderSettings {
   glm::vec4 skyBottom{0.86f, 0.92f, 0.98f, 1.0f};
   // Blob shadows: darkness in the middle (0..1), colour, and the height above the receiver at
   // which a shadow has faded out completely.
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.55f;
   glm::vec3 shadowColor{0.05f, 0.06f, 0.1f};
   float shadowFadeHeight = 3.0f;
   // A blob is this many times wider than the caster's footprint.
