@@ -34,6 +34,13 @@ enum class AnimatorUpdateMode {
 // first bound to it (so a state that leaves something alone returns it to rest). Component
 // properties have no readable rest: they keep their last animated value instead.
 // A disabled animator (or one on an inactive object) writes nothing and keeps its state.
+//
+// Each step: time advances, then transitions are tested (any-state ones first, then those of the
+// current state, in asset order; the first that holds fires and consumes the triggers it tests),
+// then the pose is written and the events fire. A running transition is not interrupted by
+// another; triggers set meanwhile wait for its end. CrossFade and Play from code always act.
+// Exit times below 1 on a looping state hold from that point of every pass; otherwise from that
+// normalised time on.
 class Animator : public Component {
  public:
   float speed = 1.0f;  // multiplies time; 0 holds the pose, below 0 counts as 0

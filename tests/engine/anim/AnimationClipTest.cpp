@@ -161,6 +161,27 @@ TEST_F(ClipBindingTest, StateThatLeavesATargetAloneReturnsItToRest) {
   EXPECT_EQ(box->transform()->localPosition(), glm::vec3(1, 2, 3));
 }
 
+TEST_F(ClipBindingTest, CrossFadeBetweenRotationsTakesTheShortWay) {
+  auto turn = [](const char* name, float yaw) {
+    AnimationClipBuilder clip(name);
+    clip.Length(1).Loop().Curve("Box", "rotation", {{0, {0, yaw, 0}}});
+    return clip;
+  };
+  auto controller = AnimatorControllerBuilder("turns")
+                        .Clip(turn("Left", 170))
+                        .Clip(turn("Right", -170))
+                        .State("Left", "Left")
+                        .State("Right", "Right")
+                        .Build();
+  ASSERT_TRUE(controller);
+  Rig rig(tw, std::move(controller));
+  tw.Frame();
+  rig.animator->CrossFade("Right", 1.0f);
+  tw.Frames(30);
+  const glm::vec3 forward = rig.box->transform()->localRotation() * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(forward.z, -1.0f, 1e-3f) << "the fade turned through the front";
+}
+
 TEST_F(ClipBindingTest, MissingPathMakesTheAnimatorDoNothing) {
   AnimationClipBuilder clip("Wave");
   clip.Curve("Box", "position", {{0, {1, 1, 1}}}).Curve("Arm/Hand", "position", {{0, {1, 1, 1}}});

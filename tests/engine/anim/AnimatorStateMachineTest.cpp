@@ -115,6 +115,20 @@ TEST_F(StateMachineTest, AnyStateTransitionDoesNotRestartItsOwnTargetAndKeepsThe
   EXPECT_TRUE(a.IsInState("C"));
 }
 
+TEST_F(StateMachineTest, TriggerSetDuringACrossFadeWaitsForItsEnd) {
+  a.SetInteger("Num", 5);  // keeps C once it is reached
+  tw.Frame();
+  a.CrossFade("B", 0.5f);
+  tw.Frames(10);
+  a.SetTrigger("Go");
+  tw.Frames(5);
+  EXPECT_EQ(a.GetNextStateName(), "B") << "the running fade was interrupted";
+  tw.Frames(15);  // the fade ends; the waiting trigger fires then
+  EXPECT_TRUE(a.IsInState("C"));
+  tw.Frames(3);
+  EXPECT_TRUE(a.IsInState("C"));
+}
+
 TEST_F(StateMachineTest, ExitTimeHoldsTheStateUntilItsPassEnds) {
   a.SetInteger("Num", 1);
   tw.Frame();
