@@ -8,7 +8,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -76,7 +76,7 @@ class SdlDisplay final : public Display {
   }
 
   bool SaveScreenshot(const std::string& path, std::string* error) override {
-    Image image;
+    Picture image;
     if (!renderer_ || !renderer_->ReadFrame(image.width, image.height, image.rgba)) {
       if (error) *error = "cannot write '" + path + "': no frame has been rendered";
       return false;

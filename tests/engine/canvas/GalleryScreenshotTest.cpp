@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class GalleryScreenshotTest : public ::testing::Test {
       return;
     }
     std::string error;
-    image_ = engine::Image{};
+    image_ = engine::Picture{};
     if (!engine::ReadPng(path, image_, &error)) failure_ = error;
     std::filesystem::remove(path);
   }
@@ -52,7 +52,7 @@ class GalleryScreenshotTest : public ::testing::Test {
     return {p[0], p[1], p[2]};
   }
   static inline std::string skip_, failure_;
-  static inline engine::Image image_;
+  static inline engine::Picture image_;
 };
 
 }  // namespace

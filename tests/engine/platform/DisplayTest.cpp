@@ -10,7 +10,7 @@
 #include "XvfbServer.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "support/TestWorld.h"
 
@@ -90,7 +90,7 @@ TEST_F(DisplayTest, TheScreenIsTheWindowAndTheGameCanResizeIt) {
   engine::Screen::SetResolution(90, 160);
   display->PumpEvents(tw->world());
   tw->Frame();
-  engine::Image img;
+  engine::Picture img;
   const std::string path =
       (std::filesystem::temp_directory_path() / "vorn_display_resized.png").string();
   std::string error;

@@ -11,7 +11,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -22,7 +22,7 @@ namespace {
 
 using engine::Display;
 using engine::GameObject;
-using engine::Image;
+using engine::Picture;
 using engine::MeshRenderer;
 using engine::PrimitiveType;
 
@@ -58,9 +58,9 @@ class DrawnWorld {
   vorn_test::TestWorld& tw() { return *world_; }
   Display& display() { return *display_; }
 
-  Image Shoot(const std::string& name) {
+  Picture Shoot(const std::string& name) {
     world_->Frame();
-    Image img;
+    Picture img;
     const std::string path = TempPath(name);
     std::string err;
     EXPECT_TRUE(display_->SaveScreenshot(path, &err)) << err;
@@ -85,7 +85,7 @@ engine::Camera* AddCamera(const glm::vec3& position, const glm::vec3& euler = gl
 }
 
 // Pixel at a screen point (origin bottom left) of a picture whose rows start at the top.
-glm::ivec3 PixelAt(const Image& img, glm::vec2 screen) {
+glm::ivec3 PixelAt(const Picture& img, glm::vec2 screen) {
   const int x = static_cast<int>(std::floor(screen.x));
   const int y = img.height - 1 - static_cast<int>(std::floor(screen.y));
   const auto* p = img.At(x, y);
@@ -116,7 +116,7 @@ void BuildBoxScene(engine::Camera*& camera, GameObject*& box) {
   r->material->lit = false;
 }
 
-void CheckBoxPicture(const Image& img, engine::Camera* camera, GameObject* box) {
+void CheckBoxPicture(const Picture& img, engine::Camera* camera, GameObject* box) {
   ASSERT_EQ(img.width, kW);
   ASSERT_EQ(img.height, kH);
   const glm::vec3 centre = camera->WorldToScreenPoint(box->transform()->position());
@@ -164,7 +164,7 @@ TEST_F(ScreenshotTest, BoxLandsWhereTheCameraSaysInAnXWindow) {
   engine::Camera* camera;
   GameObject* box;
   BuildBoxScene(camera, box);
-  const Image img = w.Shoot("box_x11.png");
+  const Picture img = w.Shoot("box_x11.png");
   CheckBoxPicture(img, camera, box);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ScreenshotTest, BoxLandsWhereTheCameraSaysOffscreen) {
   engine::Camera* camera;
   GameObject* box;
   BuildBoxScene(camera, box);
-  const Image img = w.Shoot("box_offscreen.png");
+  const Picture img = w.Shoot("box_offscreen.png");
   CheckBoxPicture(img, camera, box);
 }
 
@@ -225,7 +225,7 @@ void BuildRichScene() {
 
 TEST_F(ScreenshotTest, WindowAndOffscreenGiveTheSamePicture) {
   ASSERT_TRUE(xvfb_->running()) << "Xvfb did not start";
-  Image pictures[2];
+  Picture pictures[2];
   for (int i = 0; i < 2; ++i) {
     const bool offscreen = i == 1;
     vorn_test::ScopedEnv display("DISPLAY", offscreen ? nullptr : xvfb_->display().c_str());

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,7 +31,7 @@ bool CanWriteFile(const std::string& path, std::string* error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const Picture& image, std::string* error) {
   if (!CanWriteFile(path, error)) return false;
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() <
@@ -56,7 +56,7 @@ bool WritePng(const std::string& path, const Image& image, std::string* error) {
   return true;
 }
 
-bool ReadPng(const std::string& path, Image& image, std::string* error) {
+bool ReadPng(const std::string& path, Picture& image, std::string* error) {
   int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!data) {
