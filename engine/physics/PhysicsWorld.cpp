@@ -957,8 +957,8 @@ void PhysicsWorld::SyncFromScene() {
     }
     PlaceTriggers(b);
   }
-  for (size_t i = 0; i < statics_.size(); ++i) {
-    Collider* c = statics_[i];
+  std::vector<Collider*> rescaled;
+  for (Collider* c : statics_) {
     ColliderImpl& ci = *c->impl();
     const int layer = c->gameObject()->layer();
     if (layer != ci.layer) {
@@ -968,13 +968,14 @@ void PhysicsWorld::SyncFromScene() {
     if (c->transform()->version() != ci.seenVersion) {
       ci.seenVersion = c->transform()->version();
       if (c->transform()->lossyScale() != ci.builtScale) {
-        ColliderChanged(c);  // replaces statics_[i]; the list stays the same length
+        rescaled.push_back(c);  // rebuilt below: that changes the list being walked
         continue;
       }
       ci.object->setWorldTransform(ColliderWorldFrame(c));
       dynamics_->updateSingleAabb(ci.object.get());
     }
   }
+  for (Collider* c : rescaled) ColliderChanged(c);
 }
 
 void PhysicsWorld::BeforePhysicsStep(float dt) {

@@ -87,6 +87,29 @@ TEST_F(QueryTest, MovedAndDisabledCollidersAreSeenAtOnce) {
   EXPECT_EQ(hit.collider->gameObject()->name(), "Wall");
 }
 
+TEST_F(QueryTest, ScaledColliderIsRebuiltAtItsNewSize) {
+  engine::GameObject* plain = engine::GameObject::Find("Plain");
+  plain->transform()->SetLocalScale({3, 1, 1});
+  tw.Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Plain");
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(QueryTest, ColliderOutlivingItsBodyBecomesStatic) {
+  engine::GameObject* enemy = engine::GameObject::Find("Enemy");
+  Body(enemy)->SetIsKinematic(false);
+  engine::Destroy(Body(enemy));
+  tw.Frames(30);
+  EXPECT_NEAR(enemy->transform()->position().y, 0.0f, 1e-5f) << "nothing pulls it down any more";
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, &hit, 100, 1 << 8));
+  EXPECT_EQ(hit.collider, Col(enemy));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_EQ(Physics::bodyCount(), 0);
+}
+
 TEST_F(QueryTest, OverlapSphereFindsCollidersItTouchesIncludingTriggers) {
   auto names = [](const std::vector<engine::Collider*>& cs) {
     std::vector<std::string> out;
