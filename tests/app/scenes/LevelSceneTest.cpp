@@ -1,0 +1,144 @@
+// The level scenes run headless: fighters stand still in their guard, enemies come in one at a
+// time, and the run's report says how the fight went.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Json.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/RagdollHandler.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using game::UI_Vorn_MainCanvas;
+using game::Vorn_DollController;
+
+struct PartPose {
+  engine::Rigidbody* body;
+  glm::vec3 local;  // in the fighter root's frame
+};
+
+std::vector<PartPose> Poses(const Vorn_DollController& fighter) {
+  std::vector<PartPose> out;
+  const auto* body = fighter.GetComponent<game::RagdollHandler>();
+  for (const auto& rb : body->ragdoll)
+    out.push_back({rb.get(), fighter.transform()->InverseTransformPoint(rb->position())});
+  return out;
+}
+
+class LevelSceneTest : public ::testing::Test {
+ protected:
+  void Load(const char* name) {
+    engine::RunReport::Clear();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(name));
+    director = UI_Vorn_MainCanvas::Instance();
+    ASSERT_NE(director, nullptr);
+  }
+  vorn_test::TestWorld tw;
+  UI_Vorn_MainCanvas* director = nullptr;
+};
+
+// Settled bodies must stay put: every part keeps its place on the body and none keeps moving.
+void ExpectStandsStill(vorn_test::TestWorld& tw, const Vorn_DollController& fighter) {
+  const std::vector<PartPose> settled = Poses(fighter);
+  tw.Seconds(3.0);
+  const std::vector<PartPose> later = Poses(fighter);
+  ASSERT_EQ(settled.size(), later.size());
+  for (size_t i = 0; i < settled.size(); ++i) {
+    const std::string& part = settled[i].body->gameObject()->name();
+    EXPECT_LT(glm::length(later[i].local - settled[i].local), 0.03f) << part << " drifted";
+    EXPECT_LT(glm::length(later[i].body->velocity()), 0.1f) << part << " jitters";
+  }
+}
+
+TEST_F(LevelSceneTest, FightersStandInTheirGuardWithoutJitter) {
+  Load("Level_1_1");
+  Vorn_DollController* player = director->playerDollController;
+  ASSERT_NE(player, nullptr);
+  tw.Seconds(3.0);  // the first enemy is active from the start and enabled at 2 s
+  Vorn_DollController* enemy = director->enemyDollController();
+  ASSERT_NE(enemy, nullptr);
+
+  // Upright: the head stays well above the pelvis, the feet near the ground.
+  for (const Vorn_DollController* f : {player, enemy}) {
+    const auto* body = f->GetComponent<game::RagdollHandler>();
+    ASSERT_EQ(body->ragdoll.size(), 15u);
+    EXPECT_GT(f->MyHead->position().y, 1.5f);
+    EXPECT_LT(f->LFoot.BoneRB->position().y, 0.2f);
+    EXPECT_LT(f->RFoot.BoneRB->position().y, 0.2f);
+  }
+  // Face to face: the player on the left looking right, the enemy on the right looking left.
+  EXPECT_LT(player->transform()->position().x, enemy->transform()->position().x);
+  EXPECT_GT(player->transform()->forward().x, 0.99f);
+  EXPECT_LT(enemy->transform()->forward().x, -0.99f);
+
+  ExpectStandsStill(tw, *player);
+  ExpectStandsStill(tw, *enemy);
+}
+
+TEST_F(LevelSceneTest, EnemiesComeInOneAtATime) {
+  Load("Level_1_2");
+  ASSERT_EQ(director->enemyDollControllers.size(), 3u);
+  EXPECT_EQ(director->enemiesMoveControllers.size(), 3u);
+  tw.Frame();
+  // Only the first is in the scene; the others wait inactive.
+  EXPECT_TRUE(director->enemyDollControllers[0]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(director->enemyDollControllers[1]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(director->enemyDollControllers[2]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(director->enemyDollControllers[0]->enabled());
+  tw.Seconds(2.1);
+  EXPECT_TRUE(director->fightBegin);
+  EXPECT_TRUE(director->enemyDollControllers[0]->enabled());
+  EXPECT_EQ(director->enemyDollControllers[0]->hp_slider, director->hp_EnemySlider);
+  EXPECT_EQ(director->playerDollController->LookTo, director->enemyDollControllers[0]->head.Target);
+
+  // The first one falls; the second walks in and fights two seconds later.
+  Vorn_DollController* first = director->enemyDollControllers[0];
+  first->ChangeHP(-1000.0f);
+  EXPECT_EQ(director->currentEnemy, 1);
+  tw.Frame();
+  // Limp: every part free, and the body collapses onto the ground.
+  EXPECT_TRUE(first->GetComponent<game::RagdollHandler>()->CheckKinematic(false));
+  EXPECT_TRUE(director->enemyDollControllers[1]->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(director->enemyDollControllers[1]->enabled());
+  tw.Seconds(2.1);
+  EXPECT_TRUE(director->enemyDollControllers[1]->enabled());
+  EXPECT_LT(first->MyBody->position().y, 0.6f) << "a dead body falls";
+  const engine::Json& report = engine::RunReport::fields();
+  EXPECT_EQ(report["enemiesDefeated"], 1);
+  EXPECT_TRUE(report["outcome"].is_null());
+}
+
+// What a person sees when running the level from the command line.
+TEST(LevelRunTest, HeadlessReportShowsTheFightBegunWithThreeEnemies) {
+  const char* bin = std::getenv("VORN_BIN");
+  ASSERT_NE(bin, nullptr) << "VORN_BIN is not set (run through ctest)";
+  const std::string cmd =
+      std::string("'") + bin + "' --headless --scene Level_1_2 --frames 1500 --report 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, pipe.get())) out.append(buf, n);
+  auto report = engine::ParseJson(out);
+  ASSERT_TRUE(report) << out;
+  EXPECT_EQ((*report)["scene"], "Level_1_2");
+  EXPECT_EQ((*report)["enemiesSpawned"], 3);
+  EXPECT_EQ((*report)["fightBegun"], true);
+  EXPECT_EQ((*report)["enemiesDefeated"], 0);
+  EXPECT_TRUE((*report)["outcome"].is_null());
+  EXPECT_EQ((*report)["playerHP"], 100.0);
+  for (const char* key : {"blows", "damageDealt", "damageTaken"})
+    EXPECT_TRUE((*report)[key].is_number()) << key;
+}
+
+}  // namespace
