@@ -10,6 +10,7 @@
 #include "XvfbServer.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlShader.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "support/TestWorld.h"
@@ -137,6 +138,35 @@ TEST(DisplayAvailabilityTest, NoWindowSystemWithoutADisplayVariable) {
   EXPECT_FALSE(engine::Display::WindowSystemAvailable());
   vorn_test::ScopedEnv x2("DISPLAY", ":99");
   EXPECT_TRUE(engine::Display::WindowSystemAvailable());
+}
+
+TEST_F(DisplayTest, AShaderThatDoesNotCompileIsNamedWithItsStageAndTheCompilersWords) {
+  Open();
+  const char* vertex =
+      "layout(location = 0) in vec3 p; void main() { gl_Position = vec4(p, 1.0); }";
+  const char* goodFragment = "out vec4 c; void main() { c = vec4(1.0); }";
+  const char* badFragment = "out vec4 c; void main() { c = undefinedThing; }";
+  struct Case {
+    const char* vertex;
+    const char* fragment;
+    const char* stage;
+  };
+  const Case cases[] = {{"void main() { nope }", goodFragment, "vertex"},
+                        {vertex, badFragment, "fragment"}};
+  for (const Case& k : cases) {
+    engine::LogCapture log;
+    engine::gl::ShaderProgram program;
+    std::string error;
+    EXPECT_FALSE(program.Build("Probe", k.vertex, k.fragment, &error));
+    EXPECT_FALSE(program.valid());
+    EXPECT_NE(error.find(std::string("Probe ") + k.stage + " shader did not compile"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Probe"), 1);
+  }
+  // The context is still good for a program that is right.
+  engine::gl::ShaderProgram fine;
+  EXPECT_TRUE(fine.Build("Fine", vertex, goodFragment));
 }
 
 TEST(DisplayOpenTest, AWindowOnADisplayThatIsNotThereFailsWithAReason) {
