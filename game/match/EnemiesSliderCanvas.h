@@ -1,27 +1,45 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Image;
+struct Prefab;
+}  // namespace engine
 
 namespace game {
 
-// The strip of upcoming enemies' faces. Only the count and the position are kept here; the
-// faces themselves come with the level staging.
+class FaceItem;
+
+// The strip of upcoming enemies in the HUD: one face per enemy in fighting order, the one being
+// fought framed, beaten ones marked done, and a progress fill of the share defeated.
 class EnemiesSliderCanvas : public engine::Component {
  public:
+  const engine::Prefab* faceItemPrefab = nullptr;
+  engine::Ref<engine::GameObject> layoutGroupRoot;
+  engine::Ref<engine::Image> fillImage;
+  // In fighting order. A strip without a face template still counts its enemies, with empty
+  // entries in place of the pictures.
+  std::vector<engine::Ref<FaceItem>> faceItems;
+  // The face of the enemy being fought; -1 before the first.
   int current = -1;
 
-  void AddNewFace() { ++faceCount_; }
-  // The previous face is done, the next one current.
-  void Next() { ++current; }
+  void AddNewFace();
+  // Marks the current face done and makes the next one current; once more after the last
+  // enemy's death to mark every face done. Past that there is nothing left to mark and the
+  // strip stays as it is.
+  void Next();
 
-  int faceCount() const { return faceCount_; }
-  // Share of the faces marked done.
-  float fillAmount() const {
-    return faceCount_ > 0 ? static_cast<float>(current < 0 ? 0 : current) / faceCount_ : 0.0f;
-  }
+  int faceCount() const { return static_cast<int>(faceItems.size()); }
+  // Share of the enemies defeated, as last shown on the fill.
+  float fillAmount() const { return fill_; }
 
  private:
-  int faceCount_ = 0;
+  float fill_ = 0.0f;
+  bool warnedNoPrefab_ = false;
 };
 
 }  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+// One scrolling scenery piece: moves along Direction (its own axes) every physics step and
+// jumps to the other end of [Min, Max] in world z when it leaves that band, so that a handful
+// of pieces loop past endlessly.
+class TerrainTransformer : public engine::Component {
+ public:
+  float Max = 0.0f;
+  float Min = 0.0f;
+  float Speed = 0.0f;
+  glm::vec3 Direction{0.0f};
+
+  // Halts the piece for good.
+  void Stop();
+
+  void FixedUpdate() override;
+};
+
+}  // namespace game

@@ -1,0 +1,121 @@
+// The scrolling scenery: pieces that loop through their band of world z both ways, the ground's
+// texture offset, and the stop switch that halts both for good.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "game/match/TerrainTransformer.h"
+#include "game/match/TextureOffsetter.h"
+#include "game/match/WorldStopper.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using game::TerrainTransformer;
+using game::TextureOffsetter;
+
+class ScrollingTest : public ::testing::Test {
+ protected:
+  TerrainTransformer* Piece(glm::vec3 at, float yaw, glm::vec3 direction, float speed) {
+    engine::GameObject* go = tw.New("Piece");
+    go->transform()->SetPosition(at);
+    go->transform()->SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
+    auto* t = go->AddComponent<TerrainTransformer>();
+    t->Min = -10.0f;
+    t->Max = 10.0f;
+    t->Speed = speed;
+    t->Direction = direction;
+    return t;
+  }
+
+  vorn_test::TestWorld tw;
+};
+
+TEST_F(ScrollingTest, PiecesMoveInTheirOwnAxesAndWrapBothWays) {
+  struct Case {
+    const char* name;
+    glm::vec3 start;
+    float yaw;
+    glm::vec3 direction;
+    float speed;
+    glm::vec3 after;  // one 0.02 s step later
+  };
+  const Case cases[] = {
+      {"inside the band", {1, 2, 0}, 0, {0, 0, -1}, 5, {1, 2, -0.1f}},
+      {"forward past Max", {1, 2, 9.95f}, 0, {0, 0, 1}, 5, {1, 2, -10}},
+      {"backward past Min", {1, 2, -9.95f}, 0, {0, 0, -1}, 5, {1, 2, 10}},
+      {"turned: own forward is world +x", {0, 0, 0}, 90, {0, 0, 1}, 5, {0.1f, 0, 0}},
+      {"turned, backing out of the band", {3, 0, -9.9f}, 180, {0, 0, 1}, 10, {3, 0, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerrainTransformer* t = Piece(c.start, c.yaw, c.direction, c.speed);
+    tw.Step();
+    const glm::vec3 p = t->transform()->position();
+    EXPECT_NEAR(p.x, c.after.x, 1e-4f);
+    EXPECT_NEAR(p.y, c.after.y, 1e-4f);
+    EXPECT_NEAR(p.z, c.after.z, 1e-4f);
+    engine::Destroy(t->gameObject());
+  }
+}
+
+TEST_F(ScrollingTest, APieceLoopsForeverThroughItsBand) {
+  TerrainTransformer* t = Piece({0, 0, 0}, 0, {0, 0, -1}, 10);
+  float lowest = 0.0f, highest = 0.0f;
+  int wraps = 0;
+  float last = 0.0f;
+  for (int i = 0; i < 500; ++i) {
+    tw.Step();
+    const float z = t->transform()->position().z;
+    lowest = std::min(lowest, z);
+    highest = std::max(highest, z);
+    if (z > last) ++wraps;
+    last = z;
+  }
+  // 10 s at 10 units a second through a band 20 wide.
+  EXPECT_EQ(wraps, 5);
+  EXPECT_GE(lowest, -10.0f);
+  EXPECT_LE(highest, 10.0f);
+}
+
+TEST_F(ScrollingTest, GroundOffsetScrollsWithScaledFrameTime) {
+  auto mat = engine::Material::Create(glm::vec4(1.0f));
+  mat->mainTextureOffset = glm::vec2(0.5f, 0.0f);
+  auto* scroll = tw.New("Ground")->AddComponent<TextureOffsetter>();
+  scroll->mat = mat;
+  scroll->textureOffsetSpeed = glm::vec2(0.0f, -0.4f);
+  tw.Frames(30);  // half a second
+  EXPECT_NEAR(mat->mainTextureOffset.x, 0.5f, 1e-6f);
+  EXPECT_NEAR(mat->mainTextureOffset.y, -0.2f, 1e-4f);
+  engine::Time::SetTimeScale(0.5f);
+  tw.Frames(30);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_NEAR(mat->mainTextureOffset.y, -0.3f, 1e-4f) << "slow motion slows the ground";
+}
+
+TEST_F(ScrollingTest, TheStopperHaltsGroundAndEveryPieceForGood) {
+  auto mat = engine::Material::Create(glm::vec4(1.0f));
+  auto* scroll = tw.New("Ground")->AddComponent<TextureOffsetter>();
+  scroll->mat = mat;
+  scroll->textureOffsetSpeed = glm::vec2(0.0f, -1.0f);
+  TerrainTransformer* a = Piece({-3, 0, 0}, 0, {0, 0, -1}, 4);
+  TerrainTransformer* b = Piece({3, 0, 5}, 30, {0, 0, -1}, 6);
+  auto* stopper = tw.New("WorldStopper")->AddComponent<game::WorldStopper>();
+  stopper->offsetter = scroll;
+  stopper->terrains = {a, nullptr, b};
+  tw.Steps(10);
+  ASSERT_NE(a->transform()->position().z, 0.0f);
+
+  stopper->Stop();
+  EXPECT_EQ(a->Speed, 0.0f);
+  EXPECT_EQ(b->Direction, glm::vec3(0.0f));
+  EXPECT_EQ(scroll->textureOffsetSpeed, glm::vec2(0.0f));
+  const glm::vec2 offset = mat->mainTextureOffset;
+  const glm::vec3 pa = a->transform()->position(), pb = b->transform()->position();
+  tw.Steps(100);
+  EXPECT_EQ(mat->mainTextureOffset, offset);
+  EXPECT_EQ(a->transform()->position(), pa);
+  EXPECT_EQ(b->transform()->position(), pb);
+}
+
+}  // namespace
