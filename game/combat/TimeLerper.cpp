@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -16,6 +18,22 @@ void TimeLerper::LerpTimeDelayed(float trg, float spd, float realSecs) {
   _dTargetTime = trg;
   _dTimeChangeSpeed = spd;
   _dDelay = realSecs;
+}
+
+TimeLerper* TimeLerper::Instance() {
+  if (_inst) return _inst.get();
+  engine::World* world = engine::World::CurrentOrNull();
+  if (!world) return nullptr;
+  for (engine::Scene* scene : world->loadedScenes()) {
+    for (engine::Component* c : scene->components()) {
+      auto* lerper = dynamic_cast<TimeLerper*>(c);
+      if (lerper && !lerper->pendingDestroy() && lerper->gameObject()->activeInHierarchy()) {
+        _inst = lerper;
+        return lerper;
+      }
+    }
+  }
+  return nullptr;
 }
 
 void TimeLerper::ResetState() {

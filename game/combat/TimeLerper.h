@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 // static: it outlives scenes, and one instance in the fight scene advances it every step.
 class TimeLerper : public engine::Component {
  public:
+  static inline engine::Ref<TimeLerper> _inst;
   static inline float TargetTime = 1.0f;
   static inline float TimeChangeSpeed = 0.0f;
   static inline float _dTargetTime = 1.0f;
@@ -16,6 +18,9 @@ class TimeLerper : public engine::Component {
 
   static void LerpTime(float trg, float spd);
   static void LerpTimeDelayed(float trg, float spd, float realSecs);
+  // The cached instance, looked up among the loaded scenes' live objects on first use (and
+  // again once the cached one is gone); null when there is none.
+  static TimeLerper* Instance();
   // Back to rest: target 1, no easing, no delay (a fresh program's state).
   static void ResetState();
 

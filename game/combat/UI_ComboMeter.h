@@ -11,10 +11,13 @@ namespace game {
 
 class Vorn_DollController;
 
-// Fills with the player's good blows. The per-frame display and the full-meter call are built
-// with the rest of the combat feedback.
+// Fills with the player's good blows. The slider shows the amount (its own range clips what is
+// drawn; the amount itself has no cap) and nothing lowers it over time: only ClearCombo does.
+// Reaching 0.9 tells the fighter once, until the meter is cleared.
 class UI_ComboMeter : public engine::Component {
  public:
+  static constexpr float kComplete = 0.9f;
+
   engine::Ref<engine::Slider> ComboSlider;
   float amount = 0.0f;
   engine::Ref<Vorn_DollController> MyDoll;
@@ -26,6 +29,8 @@ class UI_ComboMeter : public engine::Component {
     amount = 0.0f;
     comboStarted = false;
   }
+
+  void Update() override;
 };
 
 }  // namespace game
