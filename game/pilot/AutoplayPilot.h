@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class UI_Vorn_MainCanvas;
+class UI_Vorn_Manipulator;
+class Vorn_DollController;
+
+// Plays the player's side of a fight the way a person with a mouse would: it presses the
+// primary pointer on one of the limb handles it sees on screen, pulls back a little, swings the
+// pointer toward the enemy's head or body, holds, lets go, and waits a moment. Everything goes
+// through injected pointer input; it never touches a target, a body or a health value. Its
+// choices come from the game's seeded random numbers, so a seed always plays the same fight.
+//
+// It also adds to the run's report: "poseHash" (every rigid body's position, hashed, so that two
+// runs can be compared blow for blow), "pilotSwings" and "pilotBlowsLanded".
+class AutoplayPilot : public engine::Component {
+ public:
+  // The director whose handles it uses; the scene's director when unset.
+  engine::Ref<UI_Vorn_MainCanvas> director;
+  // Real seconds between letting go and the next press.
+  float minPause = 0.12f;
+  float maxPause = 0.45f;
+  // Pointer speed of the swing and length of the pull-back, in screen widths (per second).
+  float minStrikeSpeed = 2.0f;
+  float maxStrikeSpeed = 4.0f;
+  float minWindUp = 0.07f;
+  float maxWindUp = 0.14f;
+  // How far past the aim point the swing carries the target, as a multiple of the way there.
+  float minFollowThrough = 1.15f;
+  float maxFollowThrough = 1.6f;
+  // Frames the pointer stays down at the end of a swing.
+  int minHoldFrames = 2;
+  int maxHoldFrames = 8;
+
+  // --- what it has done
+  int swings = 0;       // presses that became drags
+  int blowsLanded = 0;  // frames in which the enemy's health fell while it was swinging or since
+
+  void Update() override;
+  void LateUpdate() override;
+
+  // A hash of the position of every rigid body of the active scene, in creation order.
+  static std::uint64_t PoseHash();
+
+ private:
+  enum class Phase { Waiting, Pressed, WindUp, Strike, Hold };
+
+  UI_Vorn_MainCanvas* Director() const;
+  bool FightOn() const;
+  bool PickSwing();
+  void MovePointer(glm::vec2 to);
+  void Release();
+
+  Phase phase_ = Phase::Waiting;
+  float pauseLeft_ = 0.5f;
+  engine::Ref<UI_Vorn_Manipulator> handle_;
+  glm::vec2 pointer_{0.0f};
+  glm::vec2 windUpStep_{0.0f};
+  int windUpFrames_ = 0;
+  glm::vec2 strikeEnd_{0.0f};
+  float strikeSpeed_ = 0.0f;  // pixels per second
+  int holdFrames_ = 0;
+  engine::Ref<Vorn_DollController> watchedEnemy_;
+  float lastEnemyHP_ = 0.0f;
+};
+
+}  // namespace game
