@@ -1,12 +1,16 @@
 #include "game/combat/Vorn_DollController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/FaceController.h"
 #include "game/combat/RagdollHandler.h"
@@ -274,7 +278,78 @@ void Vorn_DollController::ContinueGame() {
   SetEnabled(true);
 }
 
-// ---------------------------------------------------------------- head, limbs, attacks
+// ---------------------------------------------------------------- the limb drive
+
+namespace {
+
+// Turns `from` toward `to` by at most maxDegrees.
+glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
+  const float cosHalf = std::min(1.0f, std::fabs(glm::dot(from, to)));
+  const float angle = glm::degrees(2.0f * std::acos(cosHalf));
+  if (angle <= maxDegrees || angle < 1e-4f) return to;
+  if (maxDegrees <= 0.0f) return from;
+  return glm::slerp(from, to, maxDegrees / angle);
+}
+
+// The angle between two vectors, in degrees; 0 when either is (almost) zero.
+float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+  const float la = glm::length(a), lb = glm::length(b);
+  if (la < 1e-6f || lb < 1e-6f) return 0.0f;
+  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+void Vorn_DollController::FixedUpdate() {
+  const float step = engine::Time::fixedDeltaTime();
+  if (comboGoing < 0) DriveLimbs(step);
+  if (!fighting) KOTmr -= step;
+  AimPlayerHead();
+}
+
+void Vorn_DollController::DriveLimbs(float step) {
+  const glm::vec3 gravity = engine::Physics::gravity();
+  for (size_t i = 0; i < bones.size(); ++i) {
+    BoneTargetInfo& b = *bones[i];
+    const bool first = i == 0;
+    if (first) {
+      if (blackoutTmr > 0.0f) {
+        // Stunned: the head hangs free.
+        blackoutTmr -= step;
+        continue;
+      }
+      headForce =
+          headForce < 1.0f ? std::min(1.0f, headForce + step) : std::max(1.0f, headForce - step);
+      if (bashTmr > 0.0f) bashTmr -= step;
+    }
+    if (!b.Target || !b.Bone) continue;
+    glm::vec3 aim = b.Target->transform()->position();
+    if (first) aim += BashPos * bashTmr;
+    const glm::vec3 d = aim - b.Bone->transform()->position();
+    const float L = glm::length(d);
+    const float k = (20.0f - L) / 20.0f;
+    glm::vec3 push = d * b.Force * L / 10.0f - gravity * k;
+    if (first) push *= headForce;
+    if (b.BoneRB) b.BoneRB->AddForce(push, engine::ForceMode::Impulse);
+    if (b.UseAngles) {
+      engine::Transform* bone = b.Bone->transform();
+      const glm::quat goal = b.Target->transform()->rotation();
+      if (first)
+        bone->SetRotation(RotateTowards(bone->rotation(), goal, headForce * 180.0f * step));
+      else
+        bone->SetRotation(goal);
+    }
+  }
+}
+
+void Vorn_DollController::AimPlayerHead() {
+  const int plr1 = engine::LayerMask::NameToLayer("Plr1");
+  if (plr1 < 0 || gameObject()->layer() != plr1 || !head.Bone || !head.Target) return;
+  float a = 90.0f;
+  if (LookTo)
+    a = 45.0f + AngleBetween(head.Target->transform()->position(), LookTo->transform()->position());
+  head.Target->transform()->SetRotation(engine::QuatFromEuler(glm::vec3(0.0f, a, 270.0f)));
+}
 
 void Vorn_DollController::MicroBlackout() {
   blackoutTmr = 0.5f;
@@ -286,13 +361,67 @@ void Vorn_DollController::HeadBash() {
   BashPos = transform()->forward() * -0.5f;
 }
 
-void Vorn_DollController::ResetPositionBone(engine::GameObject* /*target*/) {}
+void Vorn_DollController::ResetPositionBone(engine::GameObject* target) {
+  if (!target) return;
+  for (BoneTargetInfo* b : bones) {
+    if (b->Target.get() != target) continue;
+    StartCoroutine(ResetPosition_Coroutine(b->Target, b->startTargetPosition));
+    return;
+  }
+}
 
-void Vorn_DollController::StartEnemyAnimationRandomizer(const std::string& /*parameter*/,
-                                                        int /*minParameter*/, int /*maxParameter*/,
-                                                        const EnemyRankParameters& /*rank*/) {
+engine::Routine Vorn_DollController::ResetPosition_Coroutine(engine::Ref<engine::GameObject> target,
+                                                             glm::vec3 rest) {
+  while (target) {
+    engine::Transform* t = target->transform();
+    const glm::vec3 gap = rest - t->position();
+    const float distance = glm::length(gap);
+    if (distance <= 0.1f) co_return;
+    t->SetPosition(t->position() + gap * (std::min(0.2f, distance) / distance));
+    co_await engine::WaitForFixedUpdate{};
+  }
+}
+
+// ---------------------------------------------------------------- the enemy's attacks
+
+void Vorn_DollController::StartEnemyAnimationRandomizer(const std::string& parameter,
+                                                        int minParameter, int maxParameter,
+                                                        const EnemyRankParameters& rankParameters) {
   if (enemyCoroutine) StopCoroutine(enemyCoroutine);
   enemyCoroutine.reset();
+  if (!pointsAnimator) return;
+  enemyCoroutine = StartCoroutine(
+      EnemyAnimationRandomizer_Coroutine(parameter, minParameter, maxParameter, rankParameters));
+}
+
+engine::Routine Vorn_DollController::EnemyAnimationRandomizer_Coroutine(std::string parameter,
+                                                                        int minParameter,
+                                                                        int maxParameter,
+                                                                        EnemyRankParameters rank) {
+  int last = 0;
+  if (faceController) faceController->OnAngry();
+  if (pointsAnimator) pointsAnimator->SetFloat("Blend", rank.BlendParameter);
+  while (true) {
+    UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+    if (director && director->result) {
+      enemyCoroutine.reset();
+      co_return;
+    }
+    if (fighting) {
+      int r = engine::Random::Range(minParameter, maxParameter + 1);
+      // The same move twice in a row looks like a stutter; draw again when there is a choice.
+      while (r == last && minParameter < maxParameter) {
+        r = engine::Random::Range(minParameter, maxParameter + 1);
+        co_await engine::WaitForEndOfFrame{};
+      }
+      last = r;
+      if (pointsAnimator) {
+        pointsAnimator->SetInteger(parameter, r);
+        pointsAnimator->speed = engine::Random::Range(rank.minAnimatorSpeed, rank.maxAnimatorSpeed);
+      }
+    }
+    co_await engine::WaitForSeconds(engine::Random::Range(rank.minPeriod, rank.maxPeriod));
+  }
 }
 
 // ---------------------------------------------------------------- weapons and replacement

@@ -115,9 +115,11 @@ class Vorn_DollController : public engine::Component {
   void MicroBlackout();
   void HeadBash();
 
-  // --- limb targets and the enemy's attacks; the drive and the attack routine arrive with the
-  // limb drive, these only keep their bookkeeping.
+  // --- limb targets and the enemy's attacks
+  // Brings a released target back to where it stood when the fighter was made; a target that
+  // is not one of this fighter's does nothing.
   void ResetPositionBone(engine::GameObject* target);
+  // Stops the running attack routine and, with a target animation, starts a new one.
   void StartEnemyAnimationRandomizer(const std::string& parameter, int minParameter,
                                      int maxParameter, const EnemyRankParameters& rankParameters);
 
@@ -135,8 +137,16 @@ class Vorn_DollController : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  // The limb drive, the head timers and the player's head aim: once per physics step.
+  void FixedUpdate() override;
 
  private:
+  void DriveLimbs(float step);
+  void AimPlayerHead();
+  engine::Routine ResetPosition_Coroutine(engine::Ref<engine::GameObject> target, glm::vec3 rest);
+  engine::Routine EnemyAnimationRandomizer_Coroutine(std::string parameter, int minParameter,
+                                                     int maxParameter,
+                                                     EnemyRankParameters rankParameters);
   void OnDeath();
   engine::Transform* WeaponHolder();
   void AttachWeapon(engine::GameObject* clone);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small fight for tests: a director, the player's fighter and a level of enemies spawned from
-// one test template. Bodies float without gravity, far apart, so that nothing touches unless a
-// test delivers a contact.
+// one test template. Bodies float without gravity (none in the world either, so the limb drive
+// holds them where they are), far apart, so that nothing touches unless a test delivers a contact.
 
 #include <algorithm>
 #include <string>
@@ -112,6 +112,7 @@ class FightFixture : public ::testing::Test {
     engine::LayerMask::SetLayerName(kPlayerLayer, "Plr1");
     engine::LayerMask::SetLayerName(kEnemyLayer, "Enemy");
     engine::Physics::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    engine::Physics::SetGravity(glm::vec3(0.0f));
     game::TimeLerper::ResetState();
     engine::BuildScope scope;
     player =
