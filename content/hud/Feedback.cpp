@@ -1,0 +1,402 @@
+#include "content/hud/Feedback.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Slider.h"
+#include "engine/canvas/Sprites.h"
+#include "engine/canvas/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/combat/FaceController.h"
+#include "game/combat/UI_ComboMeter.h"
+#include "game/combat/UI_FatalityMeter.h"
+#include "game/combat/UI_OnHitTextPopup.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Image;
+using engine::RectOf;
+
+const glm::vec4 kInk{0.07f, 0.06f, 0.09f, 1.0f};
+const glm::vec4 kTrack{0.06f, 0.06f, 0.08f, 0.72f};
+const glm::vec4 kComboFill{1.0f, 0.62f, 0.12f, 1.0f};
+const glm::vec4 kWord{1.0f, 0.85f, 0.2f, 1.0f};
+const glm::vec4 kZoneGreen{0.3f, 0.82f, 0.38f, 1.0f};
+const glm::vec4 kZoneYellow{1.0f, 0.82f, 0.2f, 1.0f};
+const glm::vec4 kZoneRed{0.92f, 0.24f, 0.2f, 1.0f};
+
+GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
+                 glm::vec2 size) {
+  GameObject* go = engine::NewUiObject(name, parent->transform());
+  RectOf(go)->Place(anchor, pos, size);
+  return go;
+}
+
+Image* Picture(GameObject* go, const engine::Sprite* sprite, glm::vec4 color,
+               Image::Type type = Image::Type::Simple) {
+  auto* img = go->AddComponent<Image>();
+  img->sprite = sprite;
+  img->color = color;
+  img->type = type;
+  img->raycastTarget = false;
+  return img;
+}
+
+engine::Text* Label(GameObject* go, const std::string& text, float size, glm::vec4 color,
+                    float outline = 4.0f) {
+  auto* t = go->AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->fontStyle = engine::FontStyle::Bold;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->wrap = false;
+  t->color = color;
+  t->outlineWidth = outline;
+  t->raycastTarget = false;
+  return t;
+}
+
+// A face part: a sprite at a point of the face, in face units (the face is 100 across).
+Image* Part(GameObject* face, const char* name, const engine::Sprite* sprite, glm::vec2 at,
+            glm::vec2 size, bool shown = true) {
+  GameObject* go = Node(name, face, {0.5f, 0.5f}, at, size);
+  Image* img = Picture(go, sprite, kInk);
+  go->SetActive(shown);
+  return img;
+}
+
+// Half a ring: the upper half (a frown, a happy eye) or the lower one (a smile).
+Image* Arc(GameObject* face, const char* name, glm::vec2 at, glm::vec2 size, bool upper) {
+  Image* img = Part(face, name, engine::Sprites::Ring(0.34f), at, size, false);
+  img->type = Image::Type::Filled;
+  img->fillMethod = Image::FillMethod::Radial360;
+  img->fillOrigin = upper ? Image::Origin::Left : Image::Origin::Right;
+  img->fillClockwise = true;
+  img->SetFillAmount(0.5f);
+  return img;
+}
+
+void SwitchOff(GameObject* go) {
+  if (go) go->SetActive(false);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- pieces
+
+game::UI_ComboMeter* BuildComboMeter(GameObject* parent) {
+  GameObject* combo = Node("ComboMeter", parent, {0.5f, 0.0f}, {0.0f, 150.0f}, {620.0f, 44.0f});
+  Picture(combo, engine::Sprites::Bar(), kTrack, Image::Type::Sliced);
+  GameObject* area = engine::NewUiObject("FillArea", combo->transform());
+  RectOf(area)->Stretch(6.0f, 6.0f, 6.0f, 6.0f);
+  GameObject* fill = engine::NewUiObject("Fill", area->transform());
+  RectOf(fill)->Stretch();
+  Picture(fill, engine::Sprites::Bar(), kComboFill, Image::Type::Sliced);
+
+  auto* slider = combo->AddComponent<engine::Slider>();
+  slider->fillRect = RectOf(fill);
+  slider->interactable = false;
+  slider->disabledColor = glm::vec4(1.0f);
+  slider->SetValueWithoutNotify(0.0f);
+
+  GameObject* caption = Node("Caption", combo, {0.5f, 1.0f}, {0.0f, 44.0f}, {400.0f, 44.0f});
+  Label(caption, "COMBO", 38.0f, glm::vec4(1.0f, 0.92f, 0.75f, 1.0f), 3.0f);
+
+  auto* meter = combo->AddComponent<game::UI_ComboMeter>();
+  meter->ComboSlider = slider;
+  return meter;
+}
+
+game::UI_OnHitTextPopup* BuildHitWords(GameObject* parent) {
+  GameObject* words = Node("HitWords", parent, {0.5f, 0.5f}, {0.0f, 380.0f}, {900.0f, 160.0f});
+  GameObject* word = engine::NewUiObject("Word", words->transform());
+  RectOf(word)->Stretch();
+  engine::Text* text = Label(word, "", 120.0f, glm::vec4(kWord.r, kWord.g, kWord.b, 0.0f), 7.0f);
+  auto* anim = word->AddComponent<engine::Animator>();
+  anim->SetController("anim/hit_word.json");
+
+  auto* popup = words->AddComponent<game::UI_OnHitTextPopup>();
+  popup->Texts = {"BAM!", "POW!", "WHAM!", "CRACK!", "NICE!", "BOOM!", "SMASH!"};
+  popup->MyText = text;
+  popup->Anmtr = anim;
+  return popup;
+}
+
+FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
+  FinishHimPrompt out;
+  out.canvas = engine::NewUiObject("FinishHimCanvas", parent->transform());
+  RectOf(out.canvas)->Stretch();
+
+  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, 540.0f}, {1000.0f, 170.0f});
+  Label(title, "FINISH HIM!", 130.0f, glm::vec4(0.95f, 0.2f, 0.16f, 1.0f), 8.0f);
+  GameObject* hint = Node("Hint", out.canvas, {0.5f, 0.5f}, {0.0f, -660.0f}, {900.0f, 60.0f});
+  Label(hint, "tap when the marker is in the green", 44.0f, glm::vec4(1.0f), 3.0f);
+
+  // Below the fighters, over the ground, so that the blow stays in view.
+  GameObject* meterGo =
+      Node("FatalityMeter", out.canvas, {0.5f, 0.5f}, {0.0f, -560.0f}, {860.0f, 120.0f});
+  Picture(meterGo, engine::Sprites::RoundedPanel(30), kTrack, Image::Type::Sliced);
+  GameObject* scale = Node("Scale", meterGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, 56.0f});
+  // Zones as fractions of the scale: |phase| ≤ 0.25 green, up to 0.75 yellow, the rest red.
+  struct Band {
+    float from, to;
+    glm::vec4 color;
+  };
+  const Band bands[] = {{0.0f, 0.125f, kZoneRed},
+                        {0.125f, 0.375f, kZoneYellow},
+                        {0.375f, 0.625f, kZoneGreen},
+                        {0.625f, 0.875f, kZoneYellow},
+                        {0.875f, 1.0f, kZoneRed}};
+  int i = 0;
+  for (const Band& b : bands) {
+    GameObject* band = engine::NewUiObject("Zone" + std::to_string(i++), scale->transform());
+    RectOf(band)->SetAnchors({b.from, 0.0f}, {b.to, 1.0f});
+    RectOf(band)->SetSizeDelta({0.0f, 0.0f});
+    RectOf(band)->SetAnchoredPosition({0.0f, 0.0f});
+    Picture(band, engine::Sprites::White(), b.color);
+  }
+  GameObject* frame = engine::NewUiObject("Frame", scale->transform());
+  RectOf(frame)->Stretch(-4.0f, -4.0f, -4.0f, -4.0f);
+  Picture(frame, engine::Sprites::RoundedFrame(10, 5), kInk, Image::Type::Sliced);
+
+  GameObject* finger = Node("Finger", scale, {0.0f, 0.5f}, {0.0f, 0.0f}, {22.0f, 104.0f});
+  RectOf(finger)->SetPivot({0.5f, 0.5f});
+  Picture(finger, engine::Sprites::Bar(), glm::vec4(1.0f), Image::Type::Simple);
+  GameObject* fingerCore = engine::NewUiObject("Core", finger->transform());
+  RectOf(fingerCore)->Stretch(6.0f, 6.0f, 6.0f, 6.0f);
+  Picture(fingerCore, engine::Sprites::White(), kInk);
+
+  out.meter = meterGo->AddComponent<game::UI_FatalityMeter>();
+  out.meter->MeterScale = RectOf(scale);
+  out.meter->MeterFinger = RectOf(finger);
+  out.meter->meterTm = -1.0f;
+  // The numbers select the fighter's finishing animations; the middle gives the heaviest ones.
+  out.meter->GreenFatality = {4, 5};
+  out.meter->YellowFatality = {1, 2};
+  out.meter->RedFatality = {0};
+
+  out.canvas->SetActive(false);
+  meterGo->SetActive(false);
+  return out;
+}
+
+engine::Animator* BuildFaceRig(GameObject* parent, float size) {
+  GameObject* face = Node("FaceRig", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+  face->transform()->SetLocalScale(glm::vec3(size / 100.0f, size / 100.0f, 1.0f));
+  const engine::Sprite* dot = engine::Sprites::Circle();
+  const engine::Sprite* bar = engine::Sprites::Bar();
+  for (const char* side : {"L", "R"}) {
+    const float x = side[0] == 'L' ? -18.0f : 18.0f;
+    Image* eye = Part(face, (std::string("Eye") + side).c_str(), dot, {x, 6.0f}, {15.0f, 19.0f});
+    GameObject* glint = Node("Glint", eye->gameObject(), {0.5f, 0.5f}, {3.0f, 4.0f}, {5, 5});
+    Picture(glint, dot, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+    Arc(face, (std::string("Happy") + side).c_str(), {x, 2.0f}, {20.0f, 20.0f}, true);
+    Part(face, (std::string("Ko") + side).c_str(), engine::Sprites::Icon(engine::IconShape::Cross),
+         {x, 6.0f}, {20.0f, 20.0f}, false);
+    Part(face, (std::string("Brow") + side).c_str(), bar, {x, 24.0f}, {22.0f, 6.0f});
+  }
+  Part(face, "Mouth", bar, {0.0f, -20.0f}, {26.0f, 6.0f});
+  Arc(face, "Smile", {0.0f, -12.0f}, {32.0f, 32.0f}, false);
+  Arc(face, "Frown", {0.0f, -32.0f}, {28.0f, 28.0f}, true);
+  Part(face, "MouthO", engine::Sprites::Ring(0.4f), {0.0f, -22.0f}, {15.0f, 17.0f}, false);
+
+  auto* animator = face->AddComponent<engine::Animator>();
+  animator->SetController("anim/face.json");
+  return animator;
+}
+
+// ---------------------------------------------------------------- faces over the heads
+
+engine::GameObject* FaceStickers::StickerOf(const game::Vorn_DollController* fighter) const {
+  for (const Sticker& s : stickers_)
+    if (s.fighter.get() == fighter) return s.anchor.get();
+  return nullptr;
+}
+
+void FaceStickers::LateUpdate() {
+  std::vector<game::Vorn_DollController*> fighters;
+  if (director) {
+    if (director->playerDollController) fighters.push_back(director->playerDollController);
+    for (const auto& e : director->enemyDollControllers)
+      if (e) fighters.push_back(e);
+  }
+  for (const auto& f : extraFighters)
+    if (f) fighters.push_back(f);
+
+  // Faces of fighters that are gone go with them.
+  for (Sticker& s : stickers_) {
+    if (!s.fighter && s.anchor) engine::Destroy(s.anchor.get());
+  }
+  std::erase_if(stickers_, [](const Sticker& s) { return !s.fighter || !s.anchor; });
+
+  for (game::Vorn_DollController* f : fighters) {
+    if (!f->faceController || StickerOf(f)) continue;
+    Sticker s;
+    s.fighter = f;
+    s.anchor = engine::NewUiObject("Face_" + f->gameObject()->name(), transform());
+    RectOf(s.anchor.get())->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+    engine::Animator* rig = BuildFaceRig(s.anchor.get());
+    if (!f->faceController->faceAnimator) f->faceController->faceAnimator = rig;
+    stickers_.push_back(s);
+  }
+  for (const Sticker& s : stickers_) Place(s);
+}
+
+void FaceStickers::Place(const Sticker& s) const {
+  game::Vorn_DollController* f = s.fighter.get();
+  GameObject* anchor = s.anchor.get();
+  engine::Camera* cam = engine::Camera::main();
+  const engine::Transform* faceT = f->faceController ? f->faceController->transform() : nullptr;
+  const engine::Transform* headT = faceT && faceT->parent() ? faceT->parent() : faceT;
+  bool visible = cam && faceT && f->gameObject()->activeInHierarchy();
+  glm::vec3 centre(0.0f);
+  if (visible) {
+    centre = cam->WorldToScreenPoint(faceT->position());
+    visible = centre.z > cam->nearClipPlane;
+  }
+  if (anchor->activeSelf() != visible) anchor->SetActive(visible);
+  if (!visible) return;
+
+  float radius = headRadius;
+  if (const auto* sphere = headT->gameObject()->GetComponent<engine::SphereCollider>())
+    radius = sphere->radius();
+  const glm::vec3 camUp = cam->transform()->up();
+  const glm::vec2 c(centre);
+  const float pixelRadius =
+      glm::length(glm::vec2(cam->WorldToScreenPoint(faceT->position() + camUp * radius)) - c);
+
+  // Look toward the opponent: the features sit on that side of the head.
+  float facing = 0.0f;
+  if (director) {
+    game::Vorn_DollController* other = f == director->playerDollController.get()
+                                           ? director->enemyDollController()
+                                           : director->playerDollController.get();
+    if (other && other != f) {
+      const float dx = cam->WorldToScreenPoint(other->transform()->position()).x -
+                       cam->WorldToScreenPoint(f->transform()->position()).x;
+      facing = dx > 0.0f ? 1.0f : (dx < 0.0f ? -1.0f : 0.0f);
+    }
+  }
+
+  // Turn with the head: its up axis as the picture shows it.
+  float angle = 0.0f;
+  const glm::vec2 up =
+      glm::vec2(cam->WorldToScreenPoint(faceT->position() + headT->up() * radius)) - c;
+  if (glm::length(up) > 0.35f * pixelRadius) angle = std::atan2(-up.x, up.y);
+
+  const float canvasScale = std::max(1e-4f, transform()->lossyScale().x);
+  const float across = 2.0f * pixelRadius / canvasScale / 100.0f;
+  anchor->transform()->SetPosition(glm::vec3(c.x + facing * 0.28f * pixelRadius, c.y, 0.0f));
+  anchor->transform()->SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
+  anchor->transform()->SetLocalScale(
+      glm::vec3(across * (facing != 0.0f ? 0.82f : 1.0f), across, 1.0f));
+}
+
+// ---------------------------------------------------------------- the finishing-blow prompt
+
+bool FinishHimPrompter::showing() const {
+  return prompt && prompt->activeInHierarchy();
+}
+
+void FinishHimPrompter::Update() {
+  if (!director || !prompt || !meter) return;
+  game::Vorn_DollController* player = director->playerDollController;
+  game::Vorn_DollController* enemy = director->enemyDollController();
+  const bool fightOn = director->fightBegin && !director->Result() && player && enemy &&
+                       player->fighting && player->IsLife() && enemy->fighting && enemy->IsLife();
+
+  if (prompt->activeSelf()) {
+    if (!fightOn) {
+      prompt->SetActive(false);
+      meter->gameObject()->SetActive(false);
+    }
+    return;
+  }
+  // A tap was made: the finish is under way for that enemy.
+  if (meter->chosenFatality() >= 0 && meter->chosenFatality() != lastChoice_) {
+    lastChoice_ = meter->chosenFatality();
+    finishing_ = enemy;
+    engine::Animator* body = player ? player->baseAnimator.get() : nullptr;
+    const bool canPlay = body && body->usable() && body->HasParameter("FatalityPower");
+    if (player && !canPlay) StartCoroutine(StandInFinish(player));
+  }
+  if (!fightOn) return;
+  if (finishing_ && finishing_.get() == enemy) return;
+
+  game::UI_ComboMeter* combo = director->Combometer;
+  const bool comboFull = combo && combo->amount >= game::UI_ComboMeter::kComplete;
+  const bool nearlyBeaten = enemy->percentHP() <= lowHealth && lowHealthOffered_.get() != enemy;
+  if (comboFull || nearlyBeaten) Show(player, enemy);
+}
+
+void FinishHimPrompter::Show(game::Vorn_DollController* player, game::Vorn_DollController* enemy) {
+  ++shown_;
+  lowHealthOffered_ = enemy;
+  meter->MyDoll = player;
+  meter->PlrAnimator = player->baseAnimator;
+  meter->meterTm = -1.0f;
+  meter->pingpong = false;
+  prompt->SetActive(true);
+  meter->gameObject()->SetActive(true);
+  // The combo is spent on the finish.
+  player->ComboCleared();
+}
+
+engine::Routine FinishHimPrompter::StandInFinish(engine::Ref<game::Vorn_DollController> player) {
+  co_await engine::WaitForSeconds{standInDelay};
+  if (!player || !director || director->Result()) co_return;
+  engine::Log::Info("FinishHimPrompter: no finishing animation, the blow connects directly");
+  player->FatalityHitConnect();
+}
+
+// ---------------------------------------------------------------- putting it on a HUD
+
+CombatFeedback AddCombatFeedback(game::UI_Vorn_MainCanvas* director, GameObject* hudRoot) {
+  CombatFeedback out;
+  if (!director || !hudRoot) {
+    engine::Log::Error("AddCombatFeedback: needs a director and its HUD");
+    return out;
+  }
+  // Faces first, so that the rest of the HUD draws over them.
+  GameObject* faces = engine::NewUiObject("Faces", hudRoot->transform());
+  RectOf(faces)->Stretch();
+  faces->transform()->SetAsFirstSibling();
+  out.faces = faces->AddComponent<FaceStickers>();
+  out.faces->director = director;
+
+  GameObject* info = director->InfoCanvas ? director->InfoCanvas.get() : hudRoot;
+  if (director->Combometer) SwitchOff(director->Combometer->gameObject());
+  out.combo = BuildComboMeter(info);
+  director->Combometer = out.combo;
+
+  if (director->HitTexts) SwitchOff(director->HitTexts->gameObject());
+  out.hitWords = BuildHitWords(hudRoot);
+  director->HitTexts = out.hitWords;
+
+  SwitchOff(director->FinishHimCanvas);
+  out.finishHim = BuildFinishHimPrompt(hudRoot);
+  director->FinishHimCanvas = out.finishHim.canvas;
+
+  out.prompter = hudRoot->AddComponent<FinishHimPrompter>();
+  out.prompter->director = director;
+  out.prompter->prompt = out.finishHim.canvas;
+  out.prompter->meter = out.finishHim.meter;
+  return out;
+}
+
+}  // namespace content

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+class FaceController;
+class UI_ComboMeter;
+class UI_FatalityMeter;
+class UI_OnHitTextPopup;
+class UI_Vorn_MainCanvas;
+class Vorn_DollController;
+}  // namespace game
+
+namespace content {
+
+// --- the pieces, each under a canvas element
+
+// The combo bar near the bottom of the screen: a dark track, a warm fill and its caption.
+game::UI_ComboMeter* BuildComboMeter(engine::GameObject* parent);
+
+// The word that pops over the fight on a good blow (anim/hit_word.json plays the pop).
+game::UI_OnHitTextPopup* BuildHitWords(engine::GameObject* parent);
+
+// "FINISH HIM!" over the swinging meter: green middle, yellow sides, red ends, and the marker.
+// Both start hidden; the meter carries the zones' finishing numbers.
+struct FinishHimPrompt {
+  engine::GameObject* canvas = nullptr;
+  game::UI_FatalityMeter* meter = nullptr;
+};
+FinishHimPrompt BuildFinishHimPrompt(engine::GameObject* parent);
+
+// A face drawn with procedural sprites — eyes, brows and the mouths of every expression — whose
+// animator plays anim/face.json. `size` is the face's width in canvas units.
+engine::Animator* BuildFaceRig(engine::GameObject* parent, float size = 100.0f);
+
+// --- the scene's bindings
+
+// Keeps a face over the head of every fighter of the director (player and enemies, as they are
+// spawned) and gives each fighter's FaceController that face's animator, unless it has one.
+// Faces turn with the head, look toward the opponent and hide with their fighter.
+class FaceStickers : public engine::Component {
+ public:
+  engine::Ref<game::UI_Vorn_MainCanvas> director;
+  // Fighters to dress besides the director's (scenes without a director).
+  std::vector<engine::Ref<game::Vorn_DollController>> extraFighters;
+  float headRadius = 0.12f;  // when the head has no sphere to measure
+
+  // The face shown for a fighter; null before its first frame or once it is gone.
+  engine::GameObject* StickerOf(const game::Vorn_DollController* fighter) const;
+
+  void LateUpdate() override;
+
+ private:
+  struct Sticker {
+    engine::Ref<game::Vorn_DollController> fighter;
+    engine::Ref<engine::GameObject> anchor;
+  };
+  void Place(const Sticker& s) const;
+  std::vector<Sticker> stickers_;
+};
+
+// Brings up the finishing-blow prompt when the player has earned it: the combo meter is
+// complete, or the current enemy's health has fallen to `lowHealth` (once per enemy). Showing it
+// spends the combo. It hides again if the fight ends another way first. When the player's body
+// animator cannot play a finishing number, the blow connects after `standInDelay` instead, so a
+// tap always finishes.
+class FinishHimPrompter : public engine::Component {
+ public:
+  engine::Ref<game::UI_Vorn_MainCanvas> director;
+  engine::Ref<engine::GameObject> prompt;
+  engine::Ref<game::UI_FatalityMeter> meter;
+  float lowHealth = 0.3f;
+  float standInDelay = 0.35f;
+
+  bool showing() const;
+  int shownCount() const { return shown_; }
+
+  void Update() override;
+
+ private:
+  void Show(game::Vorn_DollController* player, game::Vorn_DollController* enemy);
+  engine::Routine StandInFinish(engine::Ref<game::Vorn_DollController> player);
+
+  engine::Ref<game::Vorn_DollController> lowHealthOffered_;
+  engine::Ref<game::Vorn_DollController> finishing_;
+  int shown_ = 0;
+  int lastChoice_ = -1;
+};
+
+// Everything a fight shows of its blows, added to a level's HUD. Call it from the level scene's
+// builder once the director's fields are set: it puts its own combo meter, hit words and
+// finishing prompt in place of any the director already has (those are switched off), and adds
+// the faces and the prompt's trigger. Returns what it made.
+struct CombatFeedback {
+  game::UI_ComboMeter* combo = nullptr;
+  game::UI_OnHitTextPopup* hitWords = nullptr;
+  FinishHimPrompt finishHim;
+  FaceStickers* faces = nullptr;
+  FinishHimPrompter* prompter = nullptr;
+};
+CombatFeedback AddCombatFeedback(game::UI_Vorn_MainCanvas* director, engine::GameObject* hudRoot);
+
+}  // namespace content
