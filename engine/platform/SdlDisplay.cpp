@@ -1,5 +1,12 @@
 // The window backend: SDL2 for the window, the GL context and events.
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <SDL.h>
 
@@ -14,6 +21,27 @@
 namespace engine {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker names the library an allocation came from, so that the GL driver's own
+// leftovers can be told apart from ours (tests/lsan.supp). SDL unloads the driver when it
+// quits, and the checker, which runs at exit, then has no name for them. Keep every library that
+// is loaded now mapped until the process ends.
+void KeepLoadedLibrariesMapped() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepLoadedLibrariesMapped() {}
+#endif
+
 // SDL may be started and stopped more than once in a process (tests open several displays).
 class SdlDisplay final : public Display {
  public:
@@ -25,6 +53,7 @@ class SdlDisplay final : public Display {
 
   ~SdlDisplay() override {
     Application::SetGraphicsAvailable(false);
+    KeepLoadedLibrariesMapped();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -126,6 +155,7 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
   auto fail = [&](const std::string& why) -> std::unique_ptr<Display> {
     Log::Error("Display: " + why);
     if (error) *error = why;
+    KeepLoadedLibrariesMapped();
     SDL_Quit();
     return nullptr;
   };

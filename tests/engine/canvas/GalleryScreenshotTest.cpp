@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "engine/render/Picture.h"
 
 namespace {
@@ -25,7 +27,9 @@ class GalleryScreenshotTest : public ::testing::Test {
       return;
     }
     const std::string path =
-        (std::filesystem::temp_directory_path() / "vorn_canvas_gallery.png").string();
+        (std::filesystem::temp_directory_path() /
+         ("vorn_canvas_gallery_" + std::to_string(::getpid()) + ".png"))
+            .string();  // ctest runs each test in its own process, several at once
     std::filesystem::remove(path);
     const std::string cmd = std::string("'") + bin +
                             "' --scene UiGallery --frames 30 --screenshot '" + path +
