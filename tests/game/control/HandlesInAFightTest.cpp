@@ -89,6 +89,36 @@ TEST_F(HandlesInAFightTest, WithoutFollowToBoneOrForAStrangeTargetItSitsOnTheTar
   EXPECT_EQ(strayHandle->boneGO.get(), stray);
 }
 
+TEST_F(HandlesInAFightTest, LetGoTheHandleTracksTheLimbAgainAndTheTargetGlidesBack) {
+  MakeFightWithHandle();
+  handle->MaxWidth = 2.0f;
+  tw.Frame();
+  const glm::vec3 rest = player->head.startTargetPosition;
+  ASSERT_EQ(headTarget->transform()->position(), rest);
+  rig.Grab(handle);
+  rig.Move({189.0f, 0.0f});  // 4 × 189 / 1080 × 1.5 = 1.05 to the right
+  ASSERT_NEAR(glm::distance(headTarget->transform()->position(), rest), 1.05f, 1e-4f);
+
+  // Released at the end of a one-step frame: the first 0.2 at once, then 0.2 after every
+  // physics step until within 0.1, and there it stays.
+  tw.PointerUp(rig.pointer);
+  tw.Step();
+  EXPECT_TRUE(handle->follow);
+  std::vector<float> gaps = {glm::distance(headTarget->transform()->position(), rest)};
+  for (int i = 0; i < 7; ++i) {
+    tw.Step();
+    gaps.push_back(glm::distance(headTarget->transform()->position(), rest));
+    // Tracking the head again, every frame.
+    ASSERT_NEAR(glm::distance(At(handle), Projected(player->head.Bone->transform()->position())),
+                0.0f, 0.01f);
+  }
+  const std::vector<float> expected = {0.85f, 0.65f, 0.45f, 0.25f, 0.05f, 0.05f, 0.05f, 0.05f};
+  ASSERT_EQ(gaps.size(), expected.size());
+  for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], expected[i], 1e-4f) << i;
+  // Straight back along the way it came.
+  EXPECT_NEAR(headTarget->transform()->position().y, rest.y, 1e-5f);
+}
+
 TEST_F(HandlesInAFightTest, HiddenHandlesShowThemselvesOnlyWhileTouched) {
   MakeFightWithHandle();
   director->HideManipulators = true;

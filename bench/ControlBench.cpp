@@ -1,0 +1,218 @@
+// How the player's controls feel, in numbers: the top speed a hand reaches when its handle is
+// swiped across the whole screen, the physics steps a hand needs to close on a target moved 0.5
+// away, and how many blows per minute the autoplay pilot lands on each enemy template. Each is
+// a counter of a one-iteration benchmark; the time is only what the run cost.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "content/control/Handles.h"
+#include "content/fighters/FighterTemplates.h"
+#include "content/scenes/LevelScene.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/control/UI_Vorn_Manipulator.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
+#include "game/pilot/AutoplayPilot.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A level with one enemy of the given template, its handles, and (with autoplay) the pilot.
+class Fight {
+ public:
+  Fight(const engine::Prefab* enemy, std::uint64_t seed, bool autoplay) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Prefs::OpenInMemory();
+    engine::Input::Reset();
+    engine::Random::InitState(seed);
+    engine::Screen::SetResolution(540, 960);
+    engine::CommandLine::Clear();
+    if (autoplay) engine::CommandLine::Set("autoplay");
+    engine::RunReport::Clear();
+    engine::SceneManager::Register("bench.ControlFight", [enemy](engine::Scene& scene) {
+      content::BuildLevelScene(scene, {1, {enemy}});
+    });
+    engine::SceneManager::LoadSceneImmediate("bench.ControlFight");
+    director = game::UI_Vorn_MainCanvas::Instance();
+    player = director ? director->playerDollController.get() : nullptr;
+    // The level scene puts the handles on the player; a bare one gets them here.
+    if (director && player && !engine::GameObject::Find("Manipulator_Hand_R"))
+      content::AddLimbHandles(director, player);
+    pilot = engine::GameObject::Find("AutoplayPilot")
+                ? engine::GameObject::Find("AutoplayPilot")->GetComponent<game::AutoplayPilot>()
+                : nullptr;
+  }
+  ~Fight() {
+    engine::CommandLine::Clear();
+    engine::Log::SetConsoleEnabled(true);
+  }
+
+  void Frame() { world.RunFrame(kFrame); }
+  bool RunUntilFightBegins() {
+    for (int i = 0; i < 60 * 10; ++i) {
+      Frame();
+      if (director->fightBegin && director->WidgetsContainer &&
+          director->WidgetsContainer->activeInHierarchy())
+        return true;
+    }
+    return false;
+  }
+  game::UI_Vorn_Manipulator* HandleOf(const game::BoneTargetInfo& limb) const {
+    for (const auto& m : director->widgets)
+      if (m && m->targetGO.get() == limb.Target.get()) return m.get();
+    return nullptr;
+  }
+
+  engine::World world;
+  game::UI_Vorn_MainCanvas* director = nullptr;
+  game::Vorn_DollController* player = nullptr;
+  game::AutoplayPilot* pilot = nullptr;
+};
+
+// The right hand's handle pulled across the whole screen width toward the enemy in `frames`
+// frames; the hand's top speed over the swipe and the half second after it.
+void BM_HandTopSpeedOnAFullWidthSwipe(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  double topSpeed = 0.0;
+  double targetTravel = 0.0;
+  for (auto _ : state) {
+    Fight fight(content::BrawlerTemplate(), 1, false);
+    if (!fight.director || !fight.player || !fight.RunUntilFightBegins()) {
+      state.SkipWithError("the level did not start a fight");
+      return;
+    }
+    fight.Frame();
+    game::UI_Vorn_Manipulator* handle = fight.HandleOf(fight.player->RHand);
+    engine::Rigidbody* hand = fight.player->RHand.BoneRB.get();
+    if (!handle || !hand) {
+      state.SkipWithError("no right-hand handle");
+      return;
+    }
+    const float width = static_cast<float>(engine::Screen::width());
+    glm::vec2 p(handle->transform()->position());
+    engine::Input::InjectPointerDown(p);
+    fight.Frame();
+    p.x += 12.0f;  // past the drag threshold
+    engine::Input::InjectPointerMove(p);
+    fight.Frame();
+    const glm::vec3 start = fight.player->RHand.Target->transform()->position();
+    float best = 0.0f;
+    for (int i = 0; i < frames + 30; ++i) {
+      if (i < frames) {
+        p.x += width / static_cast<float>(frames);
+        engine::Input::InjectPointerMove(p);
+      } else if (i == frames) {
+        engine::Input::InjectPointerUp(p);
+      }
+      fight.Frame();
+      best = std::max(best, glm::length(hand->velocity()));
+      if (i == frames - 1)
+        targetTravel = fight.player->RHand.Target->transform()->position().x - start.x;
+    }
+    topSpeed = best;
+  }
+  state.counters["handTopSpeed"] = topSpeed;
+  state.counters["targetTravel"] = targetTravel;
+}
+BENCHMARK(BM_HandTopSpeedOnAFullWidthSwipe)->Arg(6)->Arg(12)->Arg(30)->Iterations(1);
+
+// Physics steps until the right hand is within 0.1 of its target after the target is moved 0.5
+// toward the enemy in one drag event.
+void BM_HandStepsToCloseHalfAUnit(benchmark::State& state) {
+  double steps = -1.0;
+  for (auto _ : state) {
+    Fight fight(content::BrawlerTemplate(), 1, false);
+    if (!fight.director || !fight.player || !fight.RunUntilFightBegins()) {
+      state.SkipWithError("the level did not start a fight");
+      return;
+    }
+    for (int i = 0; i < 30; ++i) fight.Frame();  // let the hand settle on its guard
+    game::UI_Vorn_Manipulator* handle = fight.HandleOf(fight.player->RHand);
+    engine::Rigidbody* hand = fight.player->RHand.BoneRB.get();
+    if (!handle || !hand) {
+      state.SkipWithError("no right-hand handle");
+      return;
+    }
+    glm::vec2 p(handle->transform()->position());
+    engine::Input::InjectPointerDown(p);
+    fight.Frame();
+    p.y += 12.0f;
+    engine::Input::InjectPointerMove(p);
+    fight.Frame();
+    // 0.5 world units of target travel, in pixels of this screen.
+    p.x += 0.5f * handle->screenWidth / (handle->w_width * 1.5f);
+    engine::Input::InjectPointerMove(p);
+    fight.Frame();
+    engine::Transform* target = fight.player->RHand.Target->transform();
+    const std::uint64_t from = engine::Time::fixedStepCount();
+    while (engine::Time::fixedStepCount() - from < 500) {
+      if (glm::distance(hand->position(), target->position()) <= 0.1f) {
+        steps = static_cast<double>(engine::Time::fixedStepCount() - from);
+        break;
+      }
+      fight.world.RunFrame(engine::Time::fixedDeltaTime());
+    }
+    engine::Input::InjectPointerUp(p);
+    fight.Frame();
+  }
+  state.counters["steps"] = steps;  // -1: never within 0.1 in 500 steps
+}
+BENCHMARK(BM_HandStepsToCloseHalfAUnit)->Iterations(1);
+
+// The pilot against one enemy template: blows landed per minute of fight, over a few seeds.
+void PilotAgainst(benchmark::State& state, const engine::Prefab* enemy) {
+  constexpr int kSeeds = 4;
+  constexpr double kMaxSeconds = 120.0;
+  double blows = 0.0;
+  double fightSeconds = 0.0;
+  double wins = 0.0;
+  for (auto _ : state) {
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+      Fight fight(enemy, static_cast<std::uint64_t>(seed), true);
+      if (!fight.director || !fight.pilot || !fight.RunUntilFightBegins()) {
+        state.SkipWithError("the level did not start a fight with the pilot");
+        return;
+      }
+      const double begun = engine::Time::time();
+      while (!fight.director->result && engine::Time::time() - begun < kMaxSeconds) fight.Frame();
+      fightSeconds += engine::Time::time() - begun;
+      blows += fight.pilot->blowsLanded;
+      const engine::Json& r = engine::RunReport::fields();
+      if (r.contains("outcome") && r["outcome"] == "victory") wins += 1.0;
+    }
+  }
+  state.counters["blowsPerMinute"] = fightSeconds > 0.0 ? blows / (fightSeconds / 60.0) : 0.0;
+  state.counters["fightSeconds"] = fightSeconds / kSeeds;
+  state.counters["wins"] = wins;
+}
+void BM_PilotBlowsPerMinute_Brawler(benchmark::State& s) {
+  PilotAgainst(s, content::BrawlerTemplate());
+}
+void BM_PilotBlowsPerMinute_Striker(benchmark::State& s) {
+  PilotAgainst(s, content::StrikerTemplate());
+}
+void BM_PilotBlowsPerMinute_Brute(benchmark::State& s) {
+  PilotAgainst(s, content::BruteTemplate());
+}
+BENCHMARK(BM_PilotBlowsPerMinute_Brawler)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PilotBlowsPerMinute_Striker)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PilotBlowsPerMinute_Brute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
