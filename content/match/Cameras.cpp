@@ -1,0 +1,151 @@
+#include "content/match/Cameras.h"
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/cameras/CameraBrain.h"
+#include "engine/cameras/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/Vorn_CameraController.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::VirtualCamera;
+
+constexpr int kBattlePriority = 10;
+constexpr int kShotPriority = 20;
+constexpr float kDefaultBlend = 0.5f;
+// The battle look points ride this high above the fighters' roots.
+constexpr float kLookHeight = 1.2f;
+
+// One shot: where it is placed from (follow target + world offset), what it looks at, how wide
+// and how fast it takes over.
+struct ShotLook {
+  glm::vec3 followOffset;
+  glm::vec3 lookAtOffset;
+  float fieldOfView;
+  float blendIn;
+};
+
+VirtualCamera* Shot(engine::Scene& scene, const char* name, bool on, int priority,
+                    const ShotLook& look, const engine::Ref<GameObject>& follow,
+                    const engine::Ref<GameObject>& lookAt) {
+  GameObject* go = scene.CreateGameObject(name);
+  auto* vc = go->AddComponent<VirtualCamera>();
+  vc->priority = priority;
+  vc->followOffset = look.followOffset;
+  vc->lookAtOffset = look.lookAtOffset;
+  vc->fieldOfView = look.fieldOfView;
+  vc->blendInTime = look.blendIn;
+  if (follow) vc->follow = follow->transform();
+  if (lookAt) vc->lookAt = lookAt->transform();
+  go->SetActive(on);
+  return vc;
+}
+
+void EnsurePoint(engine::Scene& scene, engine::Ref<GameObject>& point, const char* name,
+                 glm::vec3 at) {
+  if (point) return;
+  GameObject* go = scene.CreateGameObject(name);
+  go->transform()->SetPosition(at);
+  point = go;
+}
+
+// Lets the finishing-blow and knock-out shots go a moment after the director brings in the
+// next enemy: the beaten enemy is still seen falling, and the view is back before the next
+// fight begins (the walk-in takes 2 s). Counted in real time, like the blends.
+class ShotRelease : public engine::Component {
+ public:
+  static constexpr float kHold = 1.0f;
+  engine::Ref<game::Vorn_CameraController> shots;
+
+  void LateUpdate() override {
+    if (!shots) return;
+    game::Vorn_DollController* enemy = shots->enemyDoll.get();
+    if (seen_ && enemy && enemy != last_.get()) countdown_ = kHold;
+    last_ = enemy;
+    seen_ = true;
+    if (countdown_ <= 0.0f) return;
+    countdown_ -= engine::Time::unscaledDeltaTime();
+    if (countdown_ > 0.0f) return;
+    for (engine::VirtualCamera* cam :
+         {shots->vcam_ShowPlayerFatality.get(), shots->vcam_ShowEnemyKOd.get()})
+      if (cam) cam->gameObject()->SetActive(false);
+  }
+
+ private:
+  engine::Ref<game::Vorn_DollController> last_;
+  bool seen_ = false;
+  float countdown_ = 0.0f;
+};
+
+}  // namespace
+
+CameraRig AddCameraRig(engine::Scene& scene, GameObject* mainCamera, float halfGap) {
+  CameraRig rig;
+  rig.brain = mainCamera->GetComponent<engine::CameraBrain>();
+  if (!rig.brain) rig.brain = mainCamera->AddComponent<engine::CameraBrain>();
+  rig.brain->defaultBlendTime = kDefaultBlend;
+  rig.brain->defaultBlendStyle = engine::CameraBlendStyle::EaseInOut;
+  rig.brain->ignoreTimeScale = true;
+
+  game::Vorn_CameraController* shots = mainCamera->GetComponent<game::Vorn_CameraController>();
+  if (!shots) shots = mainCamera->AddComponent<game::Vorn_CameraController>();
+  rig.shots = shots;
+
+  const glm::vec3 player(-halfGap, 0.0f, 0.0f);
+  const glm::vec3 enemy(halfGap, 0.0f, 0.0f);
+  const glm::vec3 up(0.0f, kLookHeight, 0.0f);
+  EnsurePoint(scene, shots->player_battle_lp, "player_battle_lp", player + up);
+  EnsurePoint(scene, shots->enemy_battle_lp, "enemy_battle_lp", enemy + up);
+  EnsurePoint(scene, shots->player_win_lp, "player_win_lp", player + up);
+  EnsurePoint(scene, shots->enemy_win_lp, "enemy_win_lp", enemy + up);
+  EnsurePoint(scene, shots->player_lose_lp, "player_lose_lp", player - glm::vec3(1, 0, 0));
+  EnsurePoint(scene, shots->enemy_lose_lp, "enemy_lose_lp", enemy + glm::vec3(1, 0, 0));
+  // The battle view is framed by the camera's own offset, so the look point stays on the
+  // fighter: a resurrection puts it back at local zero.
+  shots->offsetBattlePoints = glm::vec3(0.0f);
+
+  // Side-on over the middle of the two fighters, a little above their heads' height.
+  const ShotLook battle{{halfGap, 0.05f, -4.3f}, {halfGap, -0.15f, 0.0f}, 55.0f, 0.6f};
+  // Close on the enemy from the player's side.
+  const ShotLook showEnemy{{-0.9f, 0.1f, -2.2f}, {0.0f, -0.1f, 0.0f}, 45.0f, kDefaultBlend};
+  // High over the beaten player, who lies a unit in from the lose point.
+  const ShotLook showPlayer{{1.7f, 2.1f, -2.1f}, {1.0f, 0.3f, 0.0f}, 50.0f, 0.8f};
+  // From behind the beaten side, across it at the winner: low and narrow, a slow push.
+  const ShotLook enemyWin{{0.5f, 0.55f, -2.5f}, {0.0f, -0.05f, 0.0f}, 40.0f, 1.0f};
+  const ShotLook playerWin{{-0.5f, 0.55f, -2.5f}, {0.0f, -0.05f, 0.0f}, 40.0f, 0.8f};
+  // Over the player's shoulder at the enemy's face: quick, so the blow reads at once.
+  const ShotLook fatality{{-0.5f, -0.2f, -1.7f}, {0.0f, -0.1f, 0.0f}, 42.0f, 0.25f};
+  // Looking down on the enemy's body.
+  const ShotLook knockOut{{0.5f, 1.5f, -2.1f}, {0.3f, -0.9f, 0.0f}, 45.0f, 0.4f};
+
+  rig.battle = Shot(scene, "CM_Battle", true, kBattlePriority, battle, shots->player_battle_lp,
+                    shots->player_battle_lp);
+  shots->battleCamera = rig.battle;
+  shots->vcam_ShowEnemy = Shot(scene, "CM_ShowEnemy", false, kShotPriority, showEnemy,
+                               shots->enemy_battle_lp, shots->enemy_battle_lp);
+  shots->vcam_ShowPlayer = Shot(scene, "CM_ShowPlayer", false, kShotPriority, showPlayer,
+                                shots->player_lose_lp, shots->player_lose_lp);
+  shots->vcam_ShowEnemyWin = Shot(scene, "CM_ShowEnemyWin", false, kShotPriority, enemyWin,
+                                  shots->player_lose_lp, shots->enemy_win_lp);
+  shots->vcam_ShowPlayerWin = Shot(scene, "CM_ShowPlayerWin", false, kShotPriority, playerWin,
+                                   shots->enemy_lose_lp, shots->player_win_lp);
+  // Aimed at the current enemy's FatalityLookPoint by the camera director.
+  shots->vcam_ShowPlayerFatality = Shot(scene, "CM_ShowPlayerFatality", false, kShotPriority,
+                                        fatality, shots->player_battle_lp, shots->enemy_battle_lp);
+  shots->vcam_ShowEnemyKOd = Shot(scene, "CM_ShowEnemyKOd", false, kShotPriority, knockOut,
+                                  shots->enemy_battle_lp, shots->enemy_battle_lp);
+
+  mainCamera->AddComponent<ShotRelease>()->shots = shots;
+  return rig;
+}
+
+}  // namespace content

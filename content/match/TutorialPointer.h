@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+class UI_Vorn_Helper;
+}
+
+namespace content {
+
+// The tutorial pointer: a bobbing arrow over a pulsing halo, animated by anim/tutorial_pointer.json
+// (one state per button). Built hidden under the canvas; PointingWeapons/PointingDamage move it
+// onto the shop's button. Either button may be given later through the helper's fields.
+game::UI_Vorn_Helper* BuildTutorialPointer(engine::GameObject* canvas,
+                                           engine::GameObject* damageButton = nullptr,
+                                           engine::GameObject* weaponsButton = nullptr);
+
+}  // namespace content
