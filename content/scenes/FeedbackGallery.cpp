@@ -9,6 +9,7 @@
 #include "content/effects/FightEffects.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/hud/Feedback.h"
+#include "content/scenes/LevelScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -32,6 +33,7 @@
 #include "game/combat/UI_OnHitTextPopup.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/combat/WSUI_DmgNumbers.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace content {
 namespace {
@@ -200,8 +202,20 @@ void BuildFeedbackGallery(engine::Scene& scene) {
   loop->number = DamageNumberTemplate();
 }
 
+// The three-enemy level with the combat feedback on its HUD: how a level scene adds it.
+void BuildFeedbackLevel(engine::Scene& scene) {
+  BuildLevelScene(scene, {3, EnemyTemplates()});
+  for (const auto& go : scene.objects()) {
+    if (auto* director = go->GetComponent<game::UI_Vorn_MainCanvas>()) {
+      AddCombatFeedback(director, go.get());
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 VORN_REGISTER_SCENE("FeedbackGallery", BuildFeedbackGallery)
+VORN_REGISTER_SCENE("FeedbackLevel", BuildFeedbackLevel)
 
 }  // namespace content

@@ -95,6 +95,23 @@ TEST_F(FaceControllerTest, KnockoutHoldsUntilTheFightContinues) {
   EXPECT_EQ(animator->GetCurrentStateName(), "Fight");
 }
 
+// A finishing blow frightens and knocks out in the same frame; blows on the body afterwards
+// frighten or anger it again. None of that may wake a knocked-out face.
+TEST_F(FaceControllerTest, NoReactionWakesAKnockedOutFace) {
+  face->StartFight();
+  tw.Seconds(0.3);
+  face->OnFright();
+  face->OnKnockout();
+  tw.Seconds(2.0);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Knockout");
+  face->OnAngry();
+  face->OnFright();
+  face->OnSmile();
+  tw.Seconds(2.0);
+  EXPECT_EQ(animator->GetCurrentStateName(), "Knockout");
+  EXPECT_TRUE(Shown("KoL"));
+}
+
 TEST_F(FaceControllerTest, BeforeTheFightAReactionReturnsToIdle) {
   face->OnAngry();
   tw.Seconds(0.2);
