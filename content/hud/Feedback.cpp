@@ -123,7 +123,7 @@ game::UI_ComboMeter* BuildComboMeter(GameObject* parent) {
 }
 
 game::UI_OnHitTextPopup* BuildHitWords(GameObject* parent) {
-  GameObject* words = Node("HitWords", parent, {0.5f, 0.5f}, {0.0f, 380.0f}, {900.0f, 160.0f});
+  GameObject* words = Node("HitWords", parent, {0.5f, 0.5f}, {0.0f, 470.0f}, {900.0f, 160.0f});
   GameObject* word = engine::NewUiObject("Word", words->transform());
   RectOf(word)->Stretch();
   engine::Text* text = Label(word, "", 120.0f, glm::vec4(kWord.r, kWord.g, kWord.b, 0.0f), 7.0f);
@@ -142,7 +142,7 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
   out.canvas = engine::NewUiObject("FinishHimCanvas", parent->transform());
   RectOf(out.canvas)->Stretch();
 
-  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, 540.0f}, {1000.0f, 170.0f});
+  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, 650.0f}, {1000.0f, 170.0f});
   Label(title, "FINISH HIM!", 130.0f, glm::vec4(0.95f, 0.2f, 0.16f, 1.0f), 8.0f);
   GameObject* hint = Node("Hint", out.canvas, {0.5f, 0.5f}, {0.0f, -660.0f}, {900.0f, 60.0f});
   Label(hint, "tap when the marker is in the green", 44.0f, glm::vec4(1.0f), 3.0f);
