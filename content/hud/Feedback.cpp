@@ -328,8 +328,8 @@ void FinishHimPrompter::Update() {
     return;
   }
   // A tap was made: the finish is under way for that enemy.
-  if (meter->chosenFatality() >= 0 && meter->chosenFatality() != lastChoice_) {
-    lastChoice_ = meter->chosenFatality();
+  if (meter->choices() != choicesSeen_) {
+    choicesSeen_ = meter->choices();
     finishing_ = enemy;
     engine::Animator* body = player ? player->baseAnimator.get() : nullptr;
     const bool canPlay = body && body->usable() && body->HasParameter("FatalityPower");

@@ -92,7 +92,7 @@ class FinishHimPrompter : public engine::Component {
   engine::Ref<game::Vorn_DollController> lowHealthOffered_;
   engine::Ref<game::Vorn_DollController> finishing_;
   int shown_ = 0;
-  int lastChoice_ = -1;
+  int choicesSeen_ = 0;
 };
 
 // Everything a fight shows of its blows, added to a level's HUD. Call it from the level scene's

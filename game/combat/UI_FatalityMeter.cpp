@@ -76,6 +76,7 @@ bool UI_FatalityMeter::Choose() {
   }
   const int n = list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
   chosen_ = n;
+  ++choices_;
   if (PlrAnimator) PlrAnimator->SetInteger("FatalityPower", n);
   gameObject()->SetActive(false);
   if (MyDoll) {

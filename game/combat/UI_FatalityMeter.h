@@ -38,8 +38,9 @@ class UI_FatalityMeter : public engine::Component {
   static Zone ZoneOf(float phase);
   const std::vector<int>& ListOf(Zone zone) const;
 
-  // The number the last tap picked, -1 before any.
+  // The number the last tap picked, -1 before any; and how many taps have picked one.
   int chosenFatality() const { return chosen_; }
+  int choices() const { return choices_; }
 
   void Update() override;
 
@@ -50,6 +51,7 @@ class UI_FatalityMeter : public engine::Component {
   void Advance();
 
   int chosen_ = -1;
+  int choices_ = 0;
   bool warnedEmpty_[3] = {false, false, false};
 };
 

@@ -132,6 +132,7 @@ TEST_F(FatalityMeterTest, EveryNumberOfAZoneCanComeUp) {
     Tap();
     seen.push_back(meter->chosenFatality());
   }
+  EXPECT_EQ(meter->choices(), 60) << "each tap counted, even when it repeats a number";
   for (int n : kYellow) EXPECT_NE(std::find(seen.begin(), seen.end(), n), seen.end()) << n;
   for (int n : seen) EXPECT_NE(std::find(kYellow.begin(), kYellow.end(), n), kYellow.end()) << n;
 }
@@ -171,6 +172,7 @@ TEST_F(FatalityMeterTest, AnEmptyZoneIgnoresTheTapAndWarnsOnce) {
   }
   EXPECT_EQ(tw.log().Count(engine::LogLevel::Warning, "YellowFatality"), 1);
   EXPECT_EQ(meter->chosenFatality(), -1);
+  EXPECT_EQ(meter->choices(), 0);
   EXPECT_EQ(animator->GetInteger("FatalityPower"), 0) << "untouched";
   EXPECT_EQ(player->FatalityGoing, -1);
   EXPECT_TRUE(meter->gameObject()->activeSelf()) << "still up: the next tap can pick";
