@@ -115,17 +115,18 @@ CameraRig AddCameraRig(engine::Scene& scene, GameObject* mainCamera, float halfG
 
   // Side-on over the middle of the two fighters, a little above their heads' height.
   const ShotLook battle{{halfGap, 0.05f, -4.3f}, {halfGap, -0.15f, 0.0f}, 55.0f, 0.6f};
-  // Close on the enemy from the player's side.
-  const ShotLook showEnemy{{-0.9f, 0.1f, -2.2f}, {0.0f, -0.1f, 0.0f}, 45.0f, kDefaultBlend};
-  // High over the beaten player, who lies a unit in from the lose point.
-  const ShotLook showPlayer{{1.7f, 2.1f, -2.1f}, {1.0f, 0.3f, 0.0f}, 50.0f, 0.8f};
-  // From behind the beaten side, across it at the winner: low and narrow, a slow push.
-  const ShotLook enemyWin{{0.5f, 0.55f, -2.5f}, {0.0f, -0.05f, 0.0f}, 40.0f, 1.0f};
-  const ShotLook playerWin{{-0.5f, 0.55f, -2.5f}, {0.0f, -0.05f, 0.0f}, 40.0f, 0.8f};
-  // Over the player's shoulder at the enemy's face: quick, so the blow reads at once.
-  const ShotLook fatality{{-0.5f, -0.2f, -1.7f}, {0.0f, -0.1f, 0.0f}, 42.0f, 0.25f};
-  // Looking down on the enemy's body.
-  const ShotLook knockOut{{0.5f, 1.5f, -2.1f}, {0.3f, -0.9f, 0.0f}, 45.0f, 0.4f};
+  // The enemy head to foot, from the player's side.
+  const ShotLook showEnemy{{-1.2f, 0.0f, -3.0f}, {0.0f, -0.35f, 0.0f}, 45.0f, kDefaultBlend};
+  // High over the beaten player, who lies about the lose point (a unit beyond where it stood).
+  const ShotLook showPlayer{{1.0f, 2.6f, -2.8f}, {0.15f, 0.25f, 0.0f}, 50.0f, 0.8f};
+  // The winner head to foot from a little below, placed from the beaten side's lose point so
+  // that it frames the winner wherever the fight ended; a slow push in.
+  const ShotLook enemyWin{{1.0f, 0.7f, -2.6f}, {0.0f, -0.3f, 0.0f}, 45.0f, 1.0f};
+  const ShotLook playerWin{{-1.0f, 0.7f, -2.6f}, {0.0f, -0.3f, 0.0f}, 45.0f, 0.8f};
+  // Over the player's shoulder into the enemy's face: quick, so the blow reads at once.
+  const ShotLook fatality{{-1.2f, 0.4f, -0.9f}, {0.0f, -0.2f, 0.0f}, 50.0f, 0.25f};
+  // Looking down on the enemy's body where it falls, away from the player.
+  const ShotLook knockOut{{0.2f, 1.4f, -2.8f}, {0.8f, -1.0f, 0.0f}, 50.0f, 0.4f};
 
   rig.battle = Shot(scene, "CM_Battle", true, kBattlePriority, battle, shots->player_battle_lp,
                     shots->player_battle_lp);

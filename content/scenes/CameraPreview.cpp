@@ -152,7 +152,11 @@ std::vector<ShotTour::Step> Timeline() {
          if (c.vcam_ShowEnemy) c.vcam_ShowEnemy->gameObject()->SetActive(true);
        }},
       {4.0f, "Finishing blow", [](C& c) { c.ShowFatality(); }},
-      {5.5f, "Knock-out", [](C& c) { c.ShowKO(); }},
+      {5.5f, "Knock-out",
+       [](C& c) {
+         Fall(c.enemyDoll, 1.0f, true);
+         c.ShowKO();
+       }},
       {7.0f, "Battle view", Back},
       {8.0f, "Player's victory",
        [](C& c) {
