@@ -4,6 +4,7 @@
 
 #include "content/FightLayers.h"
 #include "content/Visuals.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -12,11 +13,27 @@
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/combat/Vorn_EnemiesAnimationControl.h"
 #include "game/match/GyroMoveController.h"
 
 namespace content {
 
 namespace {
+
+// How hard the limb drive pulls each limb, and how much its parts are damped.
+struct DriveTuning {
+  float handForce, footForce, headForce;
+  float handDrag, footDrag, headDrag, limbDrag;
+};
+// A committed swing of the hand passes 13 units a second; a slow push stays below 1.
+constexpr DriveTuning kDrive{3000.0f, 2000.0f, 400.0f, 8.0f, 8.0f, 6.0f, 1.0f};
+
+// The guard, standard build, root frame: fists before the chin, the lead one higher.
+constexpr glm::vec3 kGuardHandL{-0.16f, 1.40f, 0.22f};
+constexpr glm::vec3 kGuardHandR{0.16f, 1.48f, 0.24f};
+
+// The enemies' attacks: "Num" picks one, "Blend" goes from a cautious to a full-force version.
+constexpr const char* kEnemyAttacksAsset = "anim/enemy_attacks.json";
 
 enum class JointKind { None, Ball, Hinge };
 
@@ -37,30 +54,52 @@ struct PartDef {
   int color;  // 0 skin, 1 shirt, 2 trousers, 3 gloves, 4 shoes
 };
 
-// The driven parts weigh about 50: the limb drive's gravity term is an impulse of |g| each 0.02 s
-// step, which holds exactly that mass. Neighbours stay within a factor of two of each other so
-// that the joints stay stiff.
+// The limb drive's gravity term is an impulse of |g| each 0.02 s step, which holds a mass of 50:
+// the head weighs that, and each hand or foot with the limb it hangs on weighs about that, so a
+// limb floats at its target. Neighbours stay within a few times each other's mass so that the
+// joints stay stiff.
 // clang-format off
 const PartDef kParts[] = {
   // name         shape           center                   size                      mass  par joint            jointAt                  twist           swing          res   kin    fast  col
   {"Pelvis",     Shape::Box,     {0.0f, 0.95f, 0.0f},     {0.34f, 0.20f, 0.20f},    60.f, -1, JointKind::None,  {0, 0, 0},               {0, 0},         {0, 0},        0.8f, true,  false, 2},
   {"Torso",      Shape::Box,     {0.0f, 1.31f, 0.0f},     {0.40f, 0.50f, 0.24f},    60.f,  0, JointKind::Ball,  {0.0f, 1.06f, 0.0f},     {-10, 10},      {10, 10},      0.8f, true,  false, 1},
-  {"Head",       Shape::Sphere,  {0.0f, 1.73f, 0.02f},    {0.26f, 0.26f, 0.26f},    50.f,  1, JointKind::Ball,  {0.0f, 1.58f, 0.0f},     {-20, 20},      {20, 20},      0.4f, false, true,  0},
-  {"UpperArm_L", Shape::Capsule, {-0.27f, 1.38f, 0.0f},   {0.12f, 0.32f, 0.0f},     40.f,  1, JointKind::Ball,  {-0.27f, 1.52f, 0.0f},   {-30, 30},      {80, 60},      0.7f, false, false, 1},
-  {"LowerArm_L", Shape::Capsule, {-0.27f, 1.07f, 0.0f},   {0.10f, 0.30f, 0.0f},     40.f,  3, JointKind::Hinge, {-0.27f, 1.22f, 0.0f},   {-130, 5},      {0, 0},        0.7f, false, true,  0},
-  {"Hand_L",     Shape::Box,     {-0.27f, 0.86f, 0.0f},   {0.08f, 0.12f, 0.10f},    50.f,  4, JointKind::Ball,  {-0.27f, 0.92f, 0.0f},   {-10, 10},      {30, 20},      0.7f, false, true,  3},
-  {"UpperArm_R", Shape::Capsule, {0.27f, 1.38f, 0.0f},    {0.12f, 0.32f, 0.0f},     40.f,  1, JointKind::Ball,  {0.27f, 1.52f, 0.0f},    {-30, 30},      {80, 60},      0.7f, false, false, 1},
-  {"LowerArm_R", Shape::Capsule, {0.27f, 1.07f, 0.0f},    {0.10f, 0.30f, 0.0f},     40.f,  6, JointKind::Hinge, {0.27f, 1.22f, 0.0f},    {-130, 5},      {0, 0},        0.7f, false, true,  0},
-  {"Hand_R",     Shape::Box,     {0.27f, 0.86f, 0.0f},    {0.08f, 0.12f, 0.10f},    50.f,  7, JointKind::Ball,  {0.27f, 0.92f, 0.0f},    {-10, 10},      {30, 20},      0.7f, false, true,  3},
-  {"Thigh_L",    Shape::Capsule, {-0.1f, 0.63f, 0.0f},    {0.16f, 0.44f, 0.0f},     50.f,  0, JointKind::Ball,  {-0.1f, 0.84f, 0.0f},    {-20, 20},      {60, 30},      0.7f, false, false, 2},
-  {"Shin_L",     Shape::Capsule, {-0.1f, 0.24f, 0.0f},    {0.13f, 0.40f, 0.0f},     45.f,  9, JointKind::Hinge, {-0.1f, 0.43f, 0.0f},    {-5, 130},      {0, 0},        0.7f, false, true,  2},
-  {"Foot_L",     Shape::Box,     {-0.1f, 0.045f, 0.05f},  {0.10f, 0.07f, 0.24f},    50.f, 10, JointKind::Ball,  {-0.1f, 0.07f, 0.0f},    {-10, 10},      {25, 15},      0.7f, false, true,  4},
-  {"Thigh_R",    Shape::Capsule, {0.1f, 0.63f, 0.0f},     {0.16f, 0.44f, 0.0f},     50.f,  0, JointKind::Ball,  {0.1f, 0.84f, 0.0f},     {-20, 20},      {60, 30},      0.7f, false, false, 2},
-  {"Shin_R",     Shape::Capsule, {0.1f, 0.24f, 0.0f},     {0.13f, 0.40f, 0.0f},     45.f, 12, JointKind::Hinge, {0.1f, 0.43f, 0.0f},     {-5, 130},      {0, 0},        0.7f, false, true,  2},
-  {"Foot_R",     Shape::Box,     {0.1f, 0.045f, 0.05f},   {0.10f, 0.07f, 0.24f},    50.f, 13, JointKind::Ball,  {0.1f, 0.07f, 0.0f},     {-10, 10},      {25, 15},      0.7f, false, true,  4},
+  {"Head",       Shape::Sphere,  {0.0f, 1.73f, 0.02f},    {0.26f, 0.26f, 0.26f},    50.f,  1, JointKind::Ball,  {0.0f, 1.58f, 0.0f},     {-30, 30},      {25, 25},      0.4f, false, true,  0},
+  {"UpperArm_L", Shape::Capsule, {-0.27f, 1.38f, 0.0f},   {0.12f, 0.32f, 0.0f},     12.f,  1, JointKind::Ball,  {-0.27f, 1.52f, 0.0f},   {-60, 60},      {130, 110},      0.7f, false, false, 1},
+  {"LowerArm_L", Shape::Capsule, {-0.27f, 1.07f, 0.0f},   {0.10f, 0.30f, 0.0f},     12.f,  3, JointKind::Hinge, {-0.27f, 1.22f, 0.0f},   {-130, 5},      {0, 0},        0.7f, false, true,  0},
+  {"Hand_L",     Shape::Box,     {-0.27f, 0.86f, 0.0f},   {0.08f, 0.12f, 0.10f},    26.f,  4, JointKind::Ball,  {-0.27f, 0.92f, 0.0f},   {-10, 10},      {30, 20},      0.7f, false, true,  3},
+  {"UpperArm_R", Shape::Capsule, {0.27f, 1.38f, 0.0f},    {0.12f, 0.32f, 0.0f},     12.f,  1, JointKind::Ball,  {0.27f, 1.52f, 0.0f},    {-60, 60},      {130, 110},      0.7f, false, false, 1},
+  {"LowerArm_R", Shape::Capsule, {0.27f, 1.07f, 0.0f},    {0.10f, 0.30f, 0.0f},     12.f,  6, JointKind::Hinge, {0.27f, 1.22f, 0.0f},    {-130, 5},      {0, 0},        0.7f, false, true,  0},
+  {"Hand_R",     Shape::Box,     {0.27f, 0.86f, 0.0f},    {0.08f, 0.12f, 0.10f},    26.f,  7, JointKind::Ball,  {0.27f, 0.92f, 0.0f},    {-10, 10},      {30, 20},      0.7f, false, true,  3},
+  {"Thigh_L",    Shape::Capsule, {-0.1f, 0.63f, 0.0f},    {0.16f, 0.44f, 0.0f},     14.f,  0, JointKind::Ball,  {-0.1f, 0.84f, 0.0f},    {-20, 20},      {60, 30},      0.7f, false, false, 2},
+  {"Shin_L",     Shape::Capsule, {-0.1f, 0.24f, 0.0f},    {0.13f, 0.40f, 0.0f},     12.f,  9, JointKind::Hinge, {-0.1f, 0.43f, 0.0f},    {-5, 130},      {0, 0},        0.7f, false, true,  2},
+  {"Foot_L",     Shape::Box,     {-0.1f, 0.045f, 0.05f},  {0.10f, 0.07f, 0.24f},    26.f, 10, JointKind::Ball,  {-0.1f, 0.07f, 0.0f},    {-10, 10},      {25, 15},      0.7f, false, true,  4},
+  {"Thigh_R",    Shape::Capsule, {0.1f, 0.63f, 0.0f},     {0.16f, 0.44f, 0.0f},     14.f,  0, JointKind::Ball,  {0.1f, 0.84f, 0.0f},     {-20, 20},      {60, 30},      0.7f, false, false, 2},
+  {"Shin_R",     Shape::Capsule, {0.1f, 0.24f, 0.0f},     {0.13f, 0.40f, 0.0f},     12.f, 12, JointKind::Hinge, {0.1f, 0.43f, 0.0f},     {-5, 130},      {0, 0},        0.7f, false, true,  2},
+  {"Foot_R",     Shape::Box,     {0.1f, 0.045f, 0.05f},   {0.10f, 0.07f, 0.24f},    26.f, 13, JointKind::Ball,  {0.1f, 0.07f, 0.0f},     {-10, 10},      {25, 15},      0.7f, false, true,  4},
 };
 // clang-format on
 constexpr int kHead = 2, kHandL = 5, kHandR = 8, kFootL = 11, kFootR = 14, kTorso = 1;
+
+// The head rests rolled a quarter turn about the facing axis: the player's head aim names its
+// rotations in that frame (Euler (0, 90, 270) for straight ahead when facing +x).
+const glm::quat kHeadRest = engine::QuatFromEuler(glm::vec3(0.0f, 0.0f, 270.0f));
+
+// Driven parts are damped hard so that the drive's quadratic pull settles instead of ringing;
+// the limbs between them a little.
+float DragOf(int part) {
+  switch (part) {
+    case kHead:
+      return kDrive.headDrag;
+    case kHandL:
+    case kHandR:
+      return kDrive.handDrag;
+    case kFootL:
+    case kFootR:
+      return kDrive.footDrag;
+    default:
+      return kDrive.limbDrag;
+  }
+}
 
 glm::vec3 Scaled(glm::vec3 p, const FighterLook& look) {
   return {p.x * look.bulk, p.y * look.height, p.z * look.bulk};
@@ -82,12 +121,6 @@ glm::vec4 ColorOf(int index, const FighterLook& look) {
   return colors[index];
 }
 
-engine::GameObject* MakeTarget(engine::GameObject* root, const char* name, glm::vec3 at) {
-  engine::GameObject* t = engine::NewGameObject(name, root->transform());
-  t->transform()->SetLocalPosition(at);
-  return t;
-}
-
 }  // namespace
 
 engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& spec) {
@@ -105,6 +138,8 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
     part->SetLayer(layer);
     const glm::vec3 center = Scaled(d.center, look);
     part->transform()->SetLocalPosition(center);
+    const int index = static_cast<int>(&d - kParts);
+    if (index == kHead) part->transform()->SetLocalRotation(kHeadRest);
     const glm::vec3 size = ScaledSize(d, look);
     switch (d.shape) {
       case Shape::Box: {
@@ -126,15 +161,16 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
       }
     }
     auto* rb = part->AddComponent<engine::Rigidbody>();
-    rb->SetMass(d.mass * look.bulk * look.bulk * look.height);
+    // Masses do not follow the build: the drive's gravity term is tuned to them.
+    rb->SetMass(d.mass);
     rb->SetIsKinematic(d.kinematic);
-    rb->SetDrag(0.5f);
+    rb->SetDrag(DragOf(index));
     rb->SetAngularDrag(2.0f);
     rb->SetSolverIterations(12);
     if (d.fast) rb->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
     auto* item = part->AddComponent<game::RagdollItem>();
     item->resist = d.resist;
-    item->ItsHead = (&d - kParts) == kHead;
+    item->ItsHead = index == kHead;
     AddPartVisual(part, d.shape, size, ColorOf(d.color, look));
     parts.push_back(part);
     bodies.push_back(rb);
@@ -144,12 +180,15 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
   for (size_t i = 0; i < parts.size(); ++i) {
     const PartDef& d = kParts[i];
     if (d.joint == JointKind::None) continue;
-    const glm::vec3 anchor = Scaled(d.jointAt, look) - Scaled(d.center, look);
+    const glm::vec3 anchor = glm::inverse(parts[i]->transform()->localRotation()) *
+                             (Scaled(d.jointAt, look) - Scaled(d.center, look));
     engine::Joint* joint = nullptr;
     if (d.joint == JointKind::Ball) {
       auto* j = parts[i]->AddComponent<engine::CharacterJoint>();
-      j->SetAxis(glm::vec3(0.0f, 1.0f, 0.0f));
-      j->SetSwingAxis(glm::vec3(1.0f, 0.0f, 0.0f));
+      // The axes are the part's own: up the body and across it, whatever the part's turn.
+      const glm::quat inverse = glm::inverse(parts[i]->transform()->localRotation());
+      j->SetAxis(inverse * glm::vec3(0.0f, 1.0f, 0.0f));
+      j->SetSwingAxis(inverse * glm::vec3(1.0f, 0.0f, 0.0f));
       j->SetTwistLimits(d.twist.x, d.twist.y);
       j->SetSwingLimits(d.swing.x, d.swing.y);
       joint = j;
@@ -177,7 +216,10 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
   fighter->MyHead = bodies[kHead];
 
   // Targets: the head's at the head, the hands' in a guard before the chest, the feet's where
-  // the feet stand. The limb drive pulls the parts toward them.
+  // the feet stand. They hang on one rig, scaled to the build, so that one target animation of
+  // the standard build fits every enemy. The limb drive pulls the parts toward them.
+  engine::GameObject* rig = engine::NewGameObject("Targets", root->transform());
+  rig->transform()->SetLocalScale(glm::vec3(look.bulk, look.height, look.bulk));
   struct Limb {
     game::BoneTargetInfo* info;
     int part;
@@ -187,17 +229,27 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
     bool useAngles;
   };
   const Limb limbs[] = {
-      {&fighter->head, kHead, "Target_Head", kParts[kHead].center, 4.0f, true},
-      {&fighter->LHand, kHandL, "Target_Hand_L", {-0.18f, 1.42f, 0.32f}, 8.0f, false},
-      {&fighter->RHand, kHandR, "Target_Hand_R", {0.18f, 1.48f, 0.36f}, 8.0f, false},
-      {&fighter->RFoot, kFootR, "Target_Foot_R", kParts[kFootR].center, 6.0f, false},
-      {&fighter->LFoot, kFootL, "Target_Foot_L", kParts[kFootL].center, 6.0f, false},
+      {&fighter->head, kHead, "Target_Head", kParts[kHead].center, kDrive.headForce, true},
+      {&fighter->LHand, kHandL, "Target_Hand_L", kGuardHandL, kDrive.handForce, false},
+      {&fighter->RHand, kHandR, "Target_Hand_R", kGuardHandR, kDrive.handForce, false},
+      {&fighter->RFoot, kFootR, "Target_Foot_R", kParts[kFootR].center, kDrive.footForce, false},
+      {&fighter->LFoot, kFootL, "Target_Foot_L", kParts[kFootL].center, kDrive.footForce, false},
   };
   for (const Limb& l : limbs) {
     l.info->Bone = parts[static_cast<size_t>(l.part)];
-    l.info->Target = MakeTarget(root, l.target, Scaled(l.at, look));
+    engine::GameObject* t = engine::NewGameObject(l.target, rig->transform());
+    t->transform()->SetLocalPosition(l.at);
+    if (l.part == kHead) t->transform()->SetLocalRotation(kHeadRest);
+    l.info->Target = t;
     l.info->Force = l.force;
     l.info->UseAngles = l.useAngles;
+  }
+  if (spec.enemy) {
+    // The enemy's attacks move its targets; the attack routine picks them.
+    auto* animator = rig->AddComponent<engine::Animator>();
+    animator->SetController(kEnemyAttacksAsset);
+    fighter->pointsAnimator = animator;
+    rig->AddComponent<game::Vorn_EnemiesAnimationControl>()->pointsAnimator = animator;
   }
 
   engine::GameObject* lookPoints = engine::NewGameObject("BattleLookPoints", root->transform());
@@ -213,7 +265,11 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
   fighter->faceController = face->AddComponent<game::FaceController>();
 
   if (spec.enemy) {
-    root->AddComponent<game::GyroMoveController>();
+    // It sways a little between the wander points while it fights, and is carried off briskly.
+    auto* mover = root->AddComponent<game::GyroMoveController>();
+    mover->speed = 0.4f;
+    mover->switchTimerMin = 1.5f;
+    mover->switchTimerMax = 3.0f;
     fighter->SetEnabled(false);
     root->SetActive(false);
   }

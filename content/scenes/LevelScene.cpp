@@ -1,6 +1,7 @@
 #include "content/scenes/LevelScene.h"
 
 #include "content/FightLayers.h"
+#include "content/control/Handles.h"
 #include "content/effects/FightEffects.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/hud/FightHud.h"
@@ -35,9 +36,10 @@ namespace {
 
 using engine::GameObject;
 
-// The fighters stand an arm's reach apart either side of x = 0.
-constexpr float kPlayerX = -0.62f;
-constexpr float kEnemyX = 0.62f;
+// The fighters stand an arm's reach apart either side of x = 0: a straight punch reaches the
+// other's face, the guards do not touch.
+constexpr float kPlayerX = -0.38f;
+constexpr float kEnemyX = 0.38f;
 
 GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
   GameObject* go = scene.CreateGameObject(name);
@@ -78,8 +80,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   // Side-on: looking along +z, so +x is to the right of the picture.
   GameObject* cam = scene.CreateGameObject("Main Camera");
   cam->SetTag("MainCamera");
-  cam->transform()->SetPosition(glm::vec3(0.0f, 1.25f, -4.3f));
-  cam->transform()->LookAt(glm::vec3(0.0f, 1.05f, 0.0f));
+  cam->transform()->SetPosition(glm::vec3(0.0f, 1.3f, -3.4f));
+  cam->transform()->LookAt(glm::vec3(0.0f, 1.0f, 0.0f));
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 55.0f;
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
@@ -101,8 +103,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   director->enemiesPrefabs = spec.enemies;
   director->enemiesCount = spec.enemiesCount;
   director->enemiesSpawnPoint = Point(scene, "EnemiesSpawnPoint", glm::vec3(kEnemyX, 0, 0));
-  director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.1f, 0, 0)),
-                          Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.25f, 0, 0))};
+  director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.03f, 0, 0)),
+                          Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.12f, 0, 0))};
   director->deathPoint = Point(scene, "DeathPoint", glm::vec3(6.0f, 0.0f, 0.0f));
   director->enemiesCanvas = hud.strip;
   director->WidgetsContainer = hud.widgets;
@@ -121,6 +123,13 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   director->KnockEffect = KnockEffectTemplate();
   director->BlockEffect = BlockEffectTemplate();
   director->DmgNumbersPrefab = DamageNumberTemplate();
+  // Every attack of the enemies' target animation: jabs left and right, hook, uppercut, kick,
+  // head-butt.
+  director->minParameter = 1;
+  director->maxParameter = 6;
+
+  // The player's five handles (and, with --autoplay, the pilot that plays them).
+  AddLimbHandles(director, player);
 
   GameObject* finish = Point(scene, "FinishLine", glm::vec3(8.0f, 0.0f, 0.0f));
   director->finishLineObj = finish->AddComponent<game::GyroMoveController>();

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Json.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/GyroMoveController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "support/TestWorld.h"
 
@@ -55,8 +57,10 @@ void ExpectStandsStill(vorn_test::TestWorld& tw, const Vorn_DollController& figh
   ASSERT_EQ(settled.size(), later.size());
   for (size_t i = 0; i < settled.size(); ++i) {
     const std::string& part = settled[i].body->gameObject()->name();
-    EXPECT_LT(glm::length(later[i].local - settled[i].local), 0.03f) << part << " drifted";
-    EXPECT_LT(glm::length(later[i].body->velocity()), 0.1f) << part << " jitters";
+    EXPECT_LT(glm::length(later[i].local - settled[i].local), 0.03f)
+        << fighter.gameObject()->name() << ": " << part << " drifted";
+    EXPECT_LT(glm::length(later[i].body->velocity()), 0.1f)
+        << fighter.gameObject()->name() << ": " << part << " jitters";
   }
 }
 
@@ -81,6 +85,11 @@ TEST_F(LevelSceneTest, FightersStandInTheirGuardWithoutJitter) {
   EXPECT_GT(player->transform()->forward().x, 0.99f);
   EXPECT_LT(enemy->transform()->forward().x, -0.99f);
 
+  // The enemy attacks and sways on its own; held to its guard, both stand still.
+  enemy->StartEnemyAnimationRandomizer("Num", 0, 0, game::EnemyRankParameters{});
+  enemy->pointsAnimator->SetInteger("Num", 0);
+  enemy->GetComponent<game::GyroMoveController>()->SetEnabled(false);
+  tw.Seconds(3.0);
   ExpectStandsStill(tw, *player);
   ExpectStandsStill(tw, *enemy);
 }
@@ -116,6 +125,25 @@ TEST_F(LevelSceneTest, EnemiesComeInOneAtATime) {
   const engine::Json& report = engine::RunReport::fields();
   EXPECT_EQ(report["enemiesDefeated"], 1);
   EXPECT_TRUE(report["outcome"].is_null());
+}
+
+// The enemy's attacks land on a player who only stands there: often at full force, seldom when
+// cautious.
+TEST_F(LevelSceneTest, FullForceAttacksLandAndCautiousOnesSeldom) {
+  float taken[2] = {0.0f, 0.0f};
+  int blows[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    Load("Level_1_1");
+    director->rankParameters.SetRank(game::EnemyRank::Rank_5);
+    director->rankParameters.BlendParameter = i == 0 ? 0.0f : 1.0f;
+    tw.Seconds(20.0);
+    taken[i] = director->damageTaken();
+    blows[i] = director->blowCount();
+    EXPECT_EQ(director->damageDealt(), 0.0f) << "the player never struck";
+  }
+  EXPECT_GE(blows[1], 3) << "full force";
+  EXPECT_LT(blows[0], blows[1]) << "cautious";
+  EXPECT_LT(taken[0], taken[1]);
 }
 
 // What a person sees when running the level from the command line.
