@@ -15,7 +15,9 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
 #include "game/combat/UI_ComboMeter.h"
@@ -358,10 +360,30 @@ void FinishHimPrompter::Show(game::Vorn_DollController* player, game::Vorn_DollC
 }
 
 engine::Routine FinishHimPrompter::StandInFinish(engine::Ref<game::Vorn_DollController> player) {
-  co_await engine::WaitForSeconds{standInDelay};
+  // A wind-up and a straight punch of the right hand at the enemy's head, then the blow lands.
+  engine::Ref<engine::GameObject> target = player->RHand.Target;
+  game::Vorn_DollController* enemy = director ? director->enemyDollController() : nullptr;
+  const glm::vec3 from = target ? target->transform()->position() : glm::vec3(0.0f);
+  glm::vec3 aim = from;
+  if (enemy && enemy->MyHead) aim = enemy->MyHead->transform()->position();
+  const glm::vec3 back = from - 0.35f * (aim - from) + glm::vec3(0.0f, 0.05f, 0.0f);
+  const glm::vec3 through = aim + 0.15f * (aim - from);
+  const float windUp = 0.35f * standInDelay;
+  float t = 0.0f;
+  while (t < standInDelay) {
+    co_await engine::NextFrame{};
+    t += engine::Time::deltaTime();
+    if (!player || !target) break;
+    const glm::vec3 p =
+        t < windUp
+            ? glm::mix(from, back, t / windUp)
+            : glm::mix(back, through, std::min(1.0f, (t - windUp) / (standInDelay - windUp)));
+    target->transform()->SetPosition(p);
+  }
   if (!player || !director || director->Result()) co_return;
-  engine::Log::Info("FinishHimPrompter: no finishing animation, the blow connects directly");
+  engine::Log::Info("FinishHimPrompter: no finishing animation, a stand-in punch connects");
   player->FatalityHitConnect();
+  if (player && target) player->ResetPositionBone(target.get());
 }
 
 // ---------------------------------------------------------------- putting it on a HUD

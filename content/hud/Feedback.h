@@ -70,8 +70,8 @@ class FaceStickers : public engine::Component {
 // Brings up the finishing-blow prompt when the player has earned it: the combo meter is
 // complete, or the current enemy's health has fallen to `lowHealth` (once per enemy). Showing it
 // spends the combo. It hides again if the fight ends another way first. When the player's body
-// animator cannot play a finishing number, the blow connects after `standInDelay` instead, so a
-// tap always finishes.
+// animator cannot play a finishing number, a stand-in punch of the right hand plays instead and
+// the blow connects at its end, `standInDelay` after the tap, so that a tap always finishes.
 class FinishHimPrompter : public engine::Component {
  public:
   engine::Ref<game::UI_Vorn_MainCanvas> director;
