@@ -130,7 +130,7 @@ void Expressions(GameObject* root) {
       {"continue", &game::FaceController::OnContinueFight},
   };
   GameObject* row = engine::NewUiObject("Expressions", root->transform());
-  RectOf(row)->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {1040.0f, 250.0f});
+  RectOf(row)->Place({0.5f, 1.0f}, {0.0f, -10.0f}, {1040.0f, 205.0f});
   auto* panel = row->AddComponent<engine::Image>();
   panel->sprite = engine::Sprites::RoundedPanel(28);
   panel->type = engine::Image::Type::Sliced;
@@ -139,11 +139,11 @@ void Expressions(GameObject* root) {
   for (const Shown& s : shown) {
     const float x = -425.0f + 170.0f * static_cast<float>(i++);
     GameObject* cell = engine::NewUiObject(std::string("Cell_") + s.name, row->transform());
-    RectOf(cell)->Place({0.5f, 0.5f}, {x, 22.0f}, {150.0f, 150.0f});
+    RectOf(cell)->Place({0.5f, 0.5f}, {x, 20.0f}, {128.0f, 128.0f});
     auto* head = cell->AddComponent<engine::Image>();
     head->sprite = engine::Sprites::Circle();
     head->color = glm::vec4(0.98f, 0.8f, 0.64f, 1.0f);
-    engine::Animator* rig = BuildFaceRig(cell, 140.0f);
+    engine::Animator* rig = BuildFaceRig(cell, 120.0f);
     auto* face = cell->AddComponent<game::FaceController>();
     face->faceAnimator = rig;
     // The fight has begun for every face but the first, which shows just that.
@@ -153,10 +153,10 @@ void Expressions(GameObject* root) {
     hold->expression = s.op;
     hold->every = s.op == &game::FaceController::OnSmile ? 2.0f : 0.45f;
     GameObject* caption = engine::NewUiObject("Caption", cell->transform());
-    RectOf(caption)->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {170.0f, 40.0f});
+    RectOf(caption)->Place({0.5f, 0.0f}, {0.0f, -34.0f}, {170.0f, 36.0f});
     auto* t = caption->AddComponent<engine::Text>();
     t->text = s.name;
-    t->fontSize = 30.0f;
+    t->fontSize = 28.0f;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->color = glm::vec4(1.0f);
   }
