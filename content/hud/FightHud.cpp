@@ -1,5 +1,10 @@
 #include "content/hud/FightHud.h"
 
+#include "content/hud/Countdown.h"
+#include "content/hud/Feedback.h"
+#include "content/hud/Strip.h"
+#include "content/match/TutorialPointer.h"
+
 #include <string>
 
 #include "engine/canvas/Canvas.h"
@@ -107,35 +112,9 @@ FightHud BuildFightHud() {
       HealthBar(hud.info, "HP_Enemy", {1.0f, 1.0f}, {-40.0f, -150.0f},
                 glm::vec4(0.95f, 0.3f, 0.25f, 1.0f), engine::Slider::Direction::RightToLeft);
 
-  GameObject* combo = engine::NewUiObject("ComboMeter", hud.info->transform());
-  Rect(combo)->Place({0.5f, 1.0f}, {0.0f, -230.0f}, glm::vec2(300.0f, 22.0f));
-  auto* comboTrack = combo->AddComponent<engine::Image>();
-  comboTrack->sprite = engine::Sprites::Bar();
-  comboTrack->type = engine::Image::Type::Sliced;
-  comboTrack->color = glm::vec4(0.08f, 0.08f, 0.1f, 0.6f);
-  GameObject* comboFill = engine::NewUiObject("Fill", combo->transform());
-  Rect(comboFill)->Stretch(3.0f, 3.0f, 3.0f, 3.0f);
-  auto* comboFillImage = comboFill->AddComponent<engine::Image>();
-  comboFillImage->sprite = engine::Sprites::Bar();
-  comboFillImage->type = engine::Image::Type::Sliced;
-  comboFillImage->color = glm::vec4(1.0f, 0.75f, 0.1f, 1.0f);
-  auto* comboSlider = combo->AddComponent<engine::Slider>();
-  comboSlider->fillRect = Rect(comboFill);
-  comboSlider->interactable = false;
-  comboSlider->disabledColor = glm::vec4(1.0f);
-  comboSlider->SetValueWithoutNotify(0.0f);
-  hud.combo = combo->AddComponent<game::UI_ComboMeter>();
-  hud.combo->ComboSlider = comboSlider;
-
-  GameObject* strip = engine::NewUiObject("EnemiesStrip", hud.info->transform());
-  Rect(strip)->Place({0.5f, 1.0f}, {0.0f, -60.0f}, glm::vec2(600.0f, 60.0f));
-  hud.strip = strip->AddComponent<game::EnemiesSliderCanvas>();
-
-  GameObject* hitText = engine::NewUiObject("HitTexts", hud.root->transform());
-  Rect(hitText)->Place({0.5f, 0.5f}, {0.0f, 420.0f}, glm::vec2(800.0f, 140.0f));
-  hud.hitTexts = hitText->AddComponent<game::UI_OnHitTextPopup>();
-  hud.hitTexts->Texts = {"BAM!", "POW!", "WHACK!", "NICE!", "BOOM!"};
-  hud.hitTexts->MyText = Label(hitText, "", 96.0f, glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
+  hud.combo = BuildComboMeter(hud.info);
+  hud.strip = BuildEnemyStrip(hud.info);
+  hud.hitTexts = BuildHitWords(hud.root);
 
   hud.widgets = Panel("WidgetsContainer", hud.root);
   hud.joystick = hud.widgets->AddComponent<game::UI_Vorn_Joystick>();
@@ -148,8 +127,8 @@ FightHud BuildFightHud() {
   hud.finishHim = Panel("FinishHimCanvas", hud.root);
   hud.finishHim->SetActive(false);
 
-  hud.countdown = Window<game::UI_Vorn_BeginFightPanel>(hud.root, "BeginFightPanel");
-  hud.helper = Window<game::UI_Vorn_Helper>(hud.root, "Helper");
+  hud.countdown = BuildCountdown(hud.root);
+  hud.helper = BuildTutorialPointer(hud.root);
   hud.shop = Window<game::UI_StartBonusesCanvas>(hud.root, "StartBonusesCanvas");
   hud.finalWindow = Window<game::UI_Vorn_FinalWindow>(hud.root, "FinalWindow");
   hud.resurrection = Window<game::UI_ResurrectionWindow>(hud.root, "ResurrectionWindow");

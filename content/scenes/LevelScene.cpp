@@ -5,6 +5,7 @@
 #include "content/effects/FightEffects.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/hud/FightHud.h"
+#include "content/match/Cameras.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -127,6 +128,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   // head-butt.
   director->minParameter = 1;
   director->maxParameter = 6;
+
+  // The battle view and the shots of the camera director.
+  AddCameraRig(scene, cam, kEnemyX);
 
   // The player's five handles (and, with --autoplay, the pilot that plays them).
   AddLimbHandles(director, player);
