@@ -4,6 +4,7 @@
 #include "content/control/Handles.h"
 #include "content/effects/FightEffects.h"
 #include "content/fighters/FighterTemplates.h"
+#include "content/hud/Feedback.h"
 #include "content/hud/FightHud.h"
 #include "content/match/Cameras.h"
 #include "engine/core/GameObject.h"
@@ -128,6 +129,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   // head-butt.
   director->minParameter = 1;
   director->maxParameter = 6;
+
+  // A face over every fighter's head.
+  hud.root->AddComponent<FaceStickers>()->director = director;
 
   // The battle view and the shots of the camera director.
   AddCameraRig(scene, cam, kEnemyX);
