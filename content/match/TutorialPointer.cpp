@@ -26,7 +26,7 @@ game::UI_Vorn_Helper* BuildTutorialPointer(engine::GameObject* canvas,
 
   // The arrow's tip rests just above the button's middle; the animation bobs it up and down.
   engine::GameObject* arrow = engine::NewUiObject("Arrow", root->transform());
-  engine::RectOf(arrow)->Place({0.5f, 0.5f}, {0.0f, 150.0f}, {130.0f, 130.0f});
+  engine::RectOf(arrow)->Place({0.5f, 0.5f}, {0.0f, 190.0f}, {170.0f, 170.0f});
   engine::GameObject* shadow = engine::NewUiObject("Shadow", arrow->transform());
   engine::RectOf(shadow)->Stretch(-8.0f, -12.0f, -8.0f, -4.0f);
   auto* shade = shadow->AddComponent<engine::Image>();

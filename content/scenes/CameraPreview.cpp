@@ -6,7 +6,7 @@
 //
 // Timeline (game seconds): countdown 0.2-2.2, enemy shot 2.6, finishing blow 4.0, knock-out 5.5,
 // battle 7.0, player's victory 8.0, battle 11.0, enemy's victory 12.0 (winner from 13.0),
-// battle 15.5.
+// battle 15.5, then the tutorial pointer on a weapons button (16.5) and a damage button (18.5).
 
 #include <functional>
 #include <string>
@@ -15,9 +15,12 @@
 #include "content/Registry.h"
 #include "content/hud/Countdown.h"
 #include "content/match/Cameras.h"
+#include "content/match/TutorialPointer.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Sprites.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -31,6 +34,7 @@
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/GyroMoveController.h"
 #include "game/match/UI_Vorn_BeginFightPanel.h"
+#include "game/match/UI_Vorn_Helper.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/match/Vorn_CameraController.h"
 
@@ -120,6 +124,8 @@ class ShotTour : public engine::Component {
   engine::Ref<game::Vorn_CameraController> shots;
   engine::Ref<engine::Text> caption;
   std::vector<Step> steps;
+  // The two shop buttons the pointer is shown on at the end; hidden until then.
+  engine::Ref<GameObject> buttons;
 
   void Update() override {
     time_ += engine::Time::deltaTime();
@@ -127,10 +133,22 @@ class ShotTour : public engine::Component {
       const Step& s = steps[next_++];
       if (caption) caption->text = s.label;
       if (shots && s.act) s.act(*shots);
+      if (s.label.starts_with("Tutorial pointer")) Point(s.label.ends_with("weapons"));
     }
   }
 
+  engine::Ref<game::UI_Vorn_Helper> helper;
+
  private:
+  void Point(bool weapons) {
+    if (buttons) buttons->SetActive(true);
+    if (!helper) return;
+    if (weapons)
+      helper->PointingWeapons();
+    else
+      helper->PointingDamage();
+  }
+
   float time_ = 0.0f;
   size_t next_ = 0;
 };
@@ -171,6 +189,8 @@ std::vector<ShotTour::Step> Timeline() {
        }},
       {13.0f, "Enemy's victory: the winner", nullptr},
       {15.5f, "Battle view", Back},
+      {16.5f, "Tutorial pointer: weapons", nullptr},
+      {18.5f, "Tutorial pointer: damage", nullptr},
   };
 }
 
@@ -203,6 +223,22 @@ GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
   GameObject* go = scene.CreateGameObject(name);
   go->transform()->SetPosition(at);
   return go;
+}
+
+GameObject* ShopButton(GameObject* parent, const char* name, glm::vec2 at, engine::IconShape icon,
+                       glm::vec4 color) {
+  GameObject* button = engine::NewUiObject(name, parent->transform());
+  engine::RectOf(button)->Place({0.5f, 0.5f}, at, {320.0f, 200.0f});
+  auto* panel = button->AddComponent<engine::Image>();
+  panel->sprite = engine::Sprites::RoundedPanel(28);
+  panel->type = engine::Image::Type::Sliced;
+  panel->color = color;
+  GameObject* mark = engine::NewUiObject("Icon", button->transform());
+  engine::RectOf(mark)->Stretch(90.0f, 30.0f, 90.0f, 30.0f);
+  auto* image = mark->AddComponent<engine::Image>();
+  image->sprite = engine::Sprites::Icon(icon);
+  image->preserveAspect = true;
+  return button;
 }
 
 void BuildCameraPreview(engine::Scene& scene) {
@@ -238,7 +274,19 @@ void BuildCameraPreview(engine::Scene& scene) {
   caption->outlineWidth = 3.0f;
   caption->raycastTarget = false;
 
+  // Stand-ins for the shop's damage-upgrade and weapons buttons, for the pointer at the end.
+  GameObject* buttons = engine::NewUiObject("ShopButtons", canvas->transform());
+  engine::RectOf(buttons)->Stretch();
+  GameObject* damage = ShopButton(buttons, "DamageButton", {-230.0f, -640.0f},
+                                  engine::IconShape::Fist, {0.92f, 0.32f, 0.25f, 1.0f});
+  GameObject* weapons = ShopButton(buttons, "WeaponsButton", {230.0f, -640.0f},
+                                   engine::IconShape::Sword, {0.25f, 0.55f, 0.95f, 1.0f});
+  auto* helper = BuildTutorialPointer(canvas, damage, weapons);
+  buttons->SetActive(false);
+
   auto* tour = canvas->AddComponent<ShotTour>();
+  tour->helper = helper;
+  tour->buttons = buttons;
   tour->shots = rig.shots;
   tour->caption = caption;
   tour->steps = Timeline();
