@@ -32,15 +32,15 @@ struct HandleSpec {
 // body; the feet can kick up to the body; the head only leans in for a butt.
 // clang-format off
 const HandleSpec kHandles[] = {
-  {"Manipulator_Head",   &game::Vorn_DollController::head,  120.0f, { 0.00f,  0.10f, 0.0f}, 0.40f, 0.25f},
-  {"Manipulator_Hand_L", &game::Vorn_DollController::LHand, 130.0f, {-0.20f, -0.16f, 0.0f}, 1.10f, 0.70f},
-  {"Manipulator_Hand_R", &game::Vorn_DollController::RHand, 130.0f, { 0.10f,  0.02f, 0.0f}, 1.10f, 0.70f},
+  {"Manipulator_Head",   &game::Vorn_DollController::head,  120.0f, { 0.00f,  0.04f, 0.0f}, 0.40f, 0.25f},
+  {"Manipulator_Hand_L", &game::Vorn_DollController::LHand, 130.0f, {-0.22f, -0.12f, 0.0f}, 1.10f, 0.70f},
+  {"Manipulator_Hand_R", &game::Vorn_DollController::RHand, 130.0f, { 0.14f,  0.06f, 0.0f}, 1.10f, 0.70f},
   {"Manipulator_Foot_R", &game::Vorn_DollController::RFoot, 120.0f, { 0.18f,  0.10f, 0.0f}, 1.20f, 1.10f},
   {"Manipulator_Foot_L", &game::Vorn_DollController::LFoot, 120.0f, {-0.18f,  0.10f, 0.0f}, 1.20f, 1.10f},
 };
 // clang-format on
 
-constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 0.6f};
+constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 0.7f};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void AddLimbHandles(game::UI_Vorn_MainCanvas* director, game::Vorn_DollControlle
     auto* handle = go->AddComponent<game::UI_Vorn_Manipulator>();
     handle->mainImage = image;
     handle->fullCircle = engine::Sprites::Circle();
-    handle->emptyCircle = engine::Sprites::Ring(0.18f);
+    handle->emptyCircle = engine::Sprites::Ring(0.2f);
     handle->offset = spec.offset;
     handle->MaxWidth = spec.maxWidth;
     handle->MaxHeight = spec.maxHeight;

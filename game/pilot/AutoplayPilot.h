@@ -29,13 +29,13 @@ class AutoplayPilot : public engine::Component {
   float minPause = 0.12f;
   float maxPause = 0.45f;
   // Pointer speed of the swing and length of the pull-back, in screen widths (per second).
-  float minStrikeSpeed = 2.0f;
-  float maxStrikeSpeed = 4.0f;
+  float minStrikeSpeed = 4.0f;
+  float maxStrikeSpeed = 8.0f;
   float minWindUp = 0.07f;
   float maxWindUp = 0.14f;
   // How far past the aim point the swing carries the target, as a multiple of the way there.
-  float minFollowThrough = 1.15f;
-  float maxFollowThrough = 1.6f;
+  float minFollowThrough = 1.6f;
+  float maxFollowThrough = 2.6f;
   // Frames the pointer stays down at the end of a swing.
   int minHoldFrames = 2;
   int maxHoldFrames = 8;
