@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/control/Handles.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/scenes/LevelScene.h"
 #include "engine/core/CommandLine.h"
@@ -34,7 +33,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A level with one enemy of the given template, its handles, and (with autoplay) the pilot.
+// A level with one enemy of the given template; the level puts the handles on the player and,
+// with autoplay, the pilot in place.
 class Fight {
  public:
   Fight(const engine::Prefab* enemy, std::uint64_t seed, bool autoplay) {
@@ -52,9 +52,6 @@ class Fight {
     engine::SceneManager::LoadSceneImmediate("bench.ControlFight");
     director = game::UI_Vorn_MainCanvas::Instance();
     player = director ? director->playerDollController.get() : nullptr;
-    // The level scene puts the handles on the player; a bare one gets them here.
-    if (director && player && !engine::GameObject::Find("Manipulator_Hand_R"))
-      content::AddLimbHandles(director, player);
     pilot = engine::GameObject::Find("AutoplayPilot")
                 ? engine::GameObject::Find("AutoplayPilot")->GetComponent<game::AutoplayPilot>()
                 : nullptr;
