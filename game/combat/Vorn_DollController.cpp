@@ -85,8 +85,8 @@ void Vorn_DollController::ChangeHP(float add_value) {
     if (this == player && enemy && !enemy->fighting) return;
     if (this == enemy && player && !player->fighting) return;
   }
+  const float before = currentHP;
   currentHP += add_value;
-  if (damage && director) director->RecordHealthLoss(this, -add_value);
   if (currentHP <= 1.0f && fighting) {
     fighting = false;
     currentHP = 0.0f;
@@ -95,6 +95,9 @@ void Vorn_DollController::ChangeHP(float add_value) {
   }
   if (currentHP <= 1.0f) currentHP = 1.0f;
   UpdateUI();
+  // The run's report counts what health a blow really took: a fighter held at 1 loses nothing.
+  if (damage && director && currentHP < before)
+    director->RecordHealthLoss(this, before - currentHP);
 }
 
 void Vorn_DollController::SetMaxHP(float new_value) {

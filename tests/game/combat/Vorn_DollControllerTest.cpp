@@ -93,11 +93,17 @@ TEST_F(FighterTest, TheDeadPlayerIsHeldAtOneAndTheEnemyTakesNothingMore) {
   player->currentHP = 5;
   player->ChangeHP(-10);
   ASSERT_FALSE(player->fighting);
+  // The report counts what health was really lost: 5 down to the floor of 1.
+  EXPECT_EQ(director->blowCount(), 1);
+  EXPECT_NEAR(director->damageTaken(), 4.0f, 1e-5f);
   player->ChangeHP(-10);
   EXPECT_FLOAT_EQ(player->currentHP, 1.0f);
+  EXPECT_EQ(director->blowCount(), 1) << "a fighter held at 1 loses nothing";
   const float before = enemy->currentHP;
   enemy->ChangeHP(-10);
   EXPECT_FLOAT_EQ(enemy->currentHP, before);
+  EXPECT_EQ(director->blowCount(), 1);
+  EXPECT_EQ(director->damageDealt(), 0.0f);
 }
 
 TEST_F(FighterTest, AboutThreeInTenDamagingChangesFrightenTheFace) {
