@@ -4,6 +4,7 @@
 // a counter of a one-iteration benchmark; the time is only what the run cost.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,10 +84,13 @@ class Fight {
   game::AutoplayPilot* pilot = nullptr;
 };
 
-// The right hand's handle pulled across the whole screen width toward the enemy in `frames`
-// frames; the hand's top speed over the swipe and the half second after it.
+// The right hand's handle pulled across the whole screen width in `frames` frames, toward the
+// enemy (a punch that ends on the enemy) or away from it (free air); the hand's top speed over
+// the swipe and the half second after it, and how far the target went before the range stopped
+// it.
 void BM_HandTopSpeedOnAFullWidthSwipe(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
+  const float direction = state.range(1) > 0 ? 1.0f : -1.0f;
   double topSpeed = 0.0;
   double targetTravel = 0.0;
   for (auto _ : state) {
@@ -106,14 +110,14 @@ void BM_HandTopSpeedOnAFullWidthSwipe(benchmark::State& state) {
     glm::vec2 p(handle->transform()->position());
     engine::Input::InjectPointerDown(p);
     fight.Frame();
-    p.x += 12.0f;  // past the drag threshold
+    p.x += 12.0f * direction;  // past the drag threshold
     engine::Input::InjectPointerMove(p);
     fight.Frame();
     const glm::vec3 start = fight.player->RHand.Target->transform()->position();
     float best = 0.0f;
     for (int i = 0; i < frames + 30; ++i) {
       if (i < frames) {
-        p.x += width / static_cast<float>(frames);
+        p.x += direction * width / static_cast<float>(frames);
         engine::Input::InjectPointerMove(p);
       } else if (i == frames) {
         engine::Input::InjectPointerUp(p);
@@ -121,17 +125,20 @@ void BM_HandTopSpeedOnAFullWidthSwipe(benchmark::State& state) {
       fight.Frame();
       best = std::max(best, glm::length(hand->velocity()));
       if (i == frames - 1)
-        targetTravel = fight.player->RHand.Target->transform()->position().x - start.x;
+        targetTravel = std::abs(fight.player->RHand.Target->transform()->position().x - start.x);
     }
     topSpeed = best;
   }
   state.counters["handTopSpeed"] = topSpeed;
   state.counters["targetTravel"] = targetTravel;
 }
-BENCHMARK(BM_HandTopSpeedOnAFullWidthSwipe)->Arg(6)->Arg(12)->Arg(30)->Iterations(1);
+BENCHMARK(BM_HandTopSpeedOnAFullWidthSwipe)
+    ->ArgsProduct({{6, 12, 30}, {1, -1}})
+    ->ArgNames({"frames", "towardEnemy"})
+    ->Iterations(1);
 
-// Physics steps until the right hand is within 0.1 of its target after the target is moved 0.5
-// toward the enemy in one drag event.
+// Physics steps until the right hand is within 0.1 of its target after one drag event moves the
+// target 0.5 up, into free air (toward the enemy it would end inside the enemy's body).
 void BM_HandStepsToCloseHalfAUnit(benchmark::State& state) {
   double steps = -1.0;
   for (auto _ : state) {
@@ -150,11 +157,11 @@ void BM_HandStepsToCloseHalfAUnit(benchmark::State& state) {
     glm::vec2 p(handle->transform()->position());
     engine::Input::InjectPointerDown(p);
     fight.Frame();
-    p.y += 12.0f;
+    p.x -= 12.0f;
     engine::Input::InjectPointerMove(p);
     fight.Frame();
     // 0.5 world units of target travel, in pixels of this screen.
-    p.x += 0.5f * handle->screenWidth / (handle->w_width * 1.5f);
+    p.y += 0.5f * handle->screenHeight / (handle->w_height * 1.5f);
     engine::Input::InjectPointerMove(p);
     fight.Frame();
     engine::Transform* target = fight.player->RHand.Target->transform();
