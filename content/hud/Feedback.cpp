@@ -230,6 +230,16 @@ engine::GameObject* FaceStickers::StickerOf(const game::Vorn_DollController* fig
   return nullptr;
 }
 
+engine::GameObject* FaceStickers::Container() {
+  if (!container_) {
+    // First among the HUD's children, so that meters, words and windows draw over the faces.
+    container_ = engine::NewUiObject("Faces", transform());
+    RectOf(container_.get())->Stretch();
+    container_->transform()->SetAsFirstSibling();
+  }
+  return container_.get();
+}
+
 void FaceStickers::LateUpdate() {
   std::vector<game::Vorn_DollController*> fighters;
   if (director) {
@@ -250,7 +260,7 @@ void FaceStickers::LateUpdate() {
     if (!f->faceController || StickerOf(f)) continue;
     Sticker s;
     s.fighter = f;
-    s.anchor = engine::NewUiObject("Face_" + f->gameObject()->name(), transform());
+    s.anchor = engine::NewUiObject("Face_" + f->gameObject()->name(), Container()->transform());
     RectOf(s.anchor.get())->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
     engine::Animator* rig = BuildFaceRig(s.anchor.get());
     if (!f->faceController->faceAnimator) f->faceController->faceAnimator = rig;
@@ -394,27 +404,37 @@ CombatFeedback AddCombatFeedback(game::UI_Vorn_MainCanvas* director, GameObject*
     engine::Log::Error("AddCombatFeedback: needs a director and its HUD");
     return out;
   }
-  // Faces first, so that the rest of the HUD draws over them.
-  GameObject* faces = engine::NewUiObject("Faces", hudRoot->transform());
-  RectOf(faces)->Stretch();
-  faces->transform()->SetAsFirstSibling();
-  out.faces = faces->AddComponent<FaceStickers>();
-  out.faces->director = director;
+  // Only what the HUD lacks: a level may have built some of the pieces already.
+  out.faces = hudRoot->GetComponentInChildren<FaceStickers>(true);
+  if (!out.faces) {
+    out.faces = hudRoot->AddComponent<FaceStickers>();
+    out.faces->director = director;
+  }
 
-  GameObject* info = director->InfoCanvas ? director->InfoCanvas.get() : hudRoot;
-  if (director->Combometer) SwitchOff(director->Combometer->gameObject());
-  out.combo = BuildComboMeter(info);
-  director->Combometer = out.combo;
+  if (!director->Combometer) {
+    GameObject* info = director->InfoCanvas ? director->InfoCanvas.get() : hudRoot;
+    director->Combometer = BuildComboMeter(info);
+  }
+  out.combo = director->Combometer;
 
-  if (director->HitTexts) SwitchOff(director->HitTexts->gameObject());
-  out.hitWords = BuildHitWords(hudRoot);
-  director->HitTexts = out.hitWords;
+  if (!director->HitTexts) director->HitTexts = BuildHitWords(hudRoot);
+  out.hitWords = director->HitTexts;
 
-  SwitchOff(director->FinishHimCanvas);
-  out.finishHim = BuildFinishHimPrompt(hudRoot);
-  director->FinishHimCanvas = out.finishHim.canvas;
+  game::UI_FatalityMeter* meter =
+      director->FinishHimCanvas
+          ? director->FinishHimCanvas->GetComponentInChildren<game::UI_FatalityMeter>(true)
+          : nullptr;
+  if (meter) {
+    out.finishHim = {director->FinishHimCanvas.get(), meter};
+  } else {
+    // A bare prompt has nothing to time the blow with: ours takes its place.
+    SwitchOff(director->FinishHimCanvas);
+    out.finishHim = BuildFinishHimPrompt(hudRoot);
+    director->FinishHimCanvas = out.finishHim.canvas;
+  }
 
-  out.prompter = hudRoot->AddComponent<FinishHimPrompter>();
+  out.prompter = hudRoot->GetComponent<FinishHimPrompter>();
+  if (!out.prompter) out.prompter = hudRoot->AddComponent<FinishHimPrompter>();
   out.prompter->director = director;
   out.prompter->prompt = out.finishHim.canvas;
   out.prompter->meter = out.finishHim.meter;

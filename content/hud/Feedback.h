@@ -45,7 +45,9 @@ engine::Animator* BuildFaceRig(engine::GameObject* parent, float size = 100.0f);
 
 // Keeps a face over the head of every fighter of the director (player and enemies, as they are
 // spawned) and gives each fighter's FaceController that face's animator, unless it has one.
-// Faces turn with the head, look toward the opponent and hide with their fighter.
+// Faces turn with the head, look toward the opponent and hide with their fighter. Put it on a
+// screen canvas (the HUD's root): the faces go in a container that is its first child, under
+// everything else the canvas draws.
 class FaceStickers : public engine::Component {
  public:
   engine::Ref<game::UI_Vorn_MainCanvas> director;
@@ -64,7 +66,9 @@ class FaceStickers : public engine::Component {
     engine::Ref<engine::GameObject> anchor;
   };
   void Place(const Sticker& s) const;
+  engine::GameObject* Container();
   std::vector<Sticker> stickers_;
+  engine::Ref<engine::GameObject> container_;
 };
 
 // Brings up the finishing-blow prompt when the player has earned it: the combo meter is
@@ -95,10 +99,11 @@ class FinishHimPrompter : public engine::Component {
   int choicesSeen_ = 0;
 };
 
-// Everything a fight shows of its blows, added to a level's HUD. Call it from the level scene's
-// builder once the director's fields are set: it puts its own combo meter, hit words and
-// finishing prompt in place of any the director already has (those are switched off), and adds
-// the faces and the prompt's trigger. Returns what it made.
+// Everything a fight shows of its blows, on a level's HUD. Call it from the level scene's builder
+// once the director's fields are set. It adds only what is missing: the faces (unless the HUD has
+// FaceStickers), a combo meter and hit words (unless the director has them), the finishing prompt
+// with its meter (a prompt without a meter is switched off and replaced) and the prompt's
+// trigger. Returns the pieces in use.
 struct CombatFeedback {
   game::UI_ComboMeter* combo = nullptr;
   game::UI_OnHitTextPopup* hitWords = nullptr;
