@@ -164,9 +164,13 @@ TEST(LevelRunTest, HeadlessReportShowsTheFightBegunWithThreeEnemies) {
   EXPECT_EQ((*report)["fightBegun"], true);
   EXPECT_EQ((*report)["enemiesDefeated"], 0);
   EXPECT_TRUE((*report)["outcome"].is_null());
-  EXPECT_EQ((*report)["playerHP"], 100.0);
-  for (const char* key : {"blows", "damageDealt", "damageTaken"})
-    EXPECT_TRUE((*report)[key].is_number()) << key;
+  for (const char* key : {"playerHP", "blows", "damageDealt", "damageTaken"})
+    ASSERT_TRUE((*report)[key].is_number()) << key;
+  // Nobody plays the player, so every blow is the enemy's, and what it took shows on the bar.
+  EXPECT_EQ((*report)["damageDealt"], 0.0);
+  EXPECT_NEAR((*report)["playerHP"].get<double>(), 100.0 - (*report)["damageTaken"].get<double>(),
+              0.01);
+  EXPECT_GT((*report)["playerHP"].get<double>(), 0.0);
 }
 
 }  // namespace
