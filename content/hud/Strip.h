@@ -19,7 +19,7 @@ namespace content {
 // parent's rectangle; width is the bar's and the row's.
 game::EnemiesSliderCanvas* BuildEnemyStrip(engine::GameObject* parent,
                                            glm::vec2 anchor = {0.5f, 1.0f},
-                                           glm::vec2 position = {0.0f, -250.0f},
+                                           glm::vec2 position = {0.0f, -290.0f},
                                            float width = 620.0f);
 
 // One face of the strip.
