@@ -99,6 +99,11 @@ CameraRig AddCameraRig(engine::Scene& scene, GameObject* mainCamera, float halfG
   game::Vorn_CameraController* shots = mainCamera->GetComponent<game::Vorn_CameraController>();
   if (!shots) shots = mainCamera->AddComponent<game::Vorn_CameraController>();
   rig.shots = shots;
+  // Called twice (a scene builder and a preview on top of it), the rig is built once.
+  if (shots->battleCamera) {
+    rig.battle = shots->battleCamera.get();
+    return rig;
+  }
 
   const glm::vec3 player(-halfGap, 0.0f, 0.0f);
   const glm::vec3 enemy(halfGap, 0.0f, 0.0f);

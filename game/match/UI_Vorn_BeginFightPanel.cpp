@@ -1,6 +1,7 @@
 #include "game/match/UI_Vorn_BeginFightPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -25,7 +26,11 @@ void UI_Vorn_BeginFightPanel::HideGraphics() {
 
 void UI_Vorn_BeginFightPanel::Show() {
   gameObject()->SetActive(true);
-  if (!gameObject()->activeInHierarchy()) return;  // under a hidden parent: nothing can run
+  if (!gameObject()->activeInHierarchy()) {
+    // Under a hidden parent no routine can run: the countdown would never end.
+    engine::Log::Warning("UI_Vorn_BeginFightPanel: shown under a hidden parent; no countdown");
+    return;
+  }
   // A second Show starts over rather than running two countdowns with two end actions.
   if (countdown_.running()) {
     StopCoroutine(countdown_);

@@ -131,6 +131,19 @@ TEST_F(CountdownTest, ShowingAgainStartsOverWithOneEndAction) {
   EXPECT_EQ(ended, 1);
 }
 
+TEST_F(CountdownTest, UnderAHiddenParentItSaysSoInsteadOfHangingSilently) {
+  GameObject* hud = tw.New("Hud");
+  panel->transform()->SetParent(hud->transform());
+  hud->SetActive(false);
+  int ended = 0;
+  panel->EndAction = [&] { ++ended; };
+  panel->Show();
+  tw.Seconds(3.0);
+  EXPECT_EQ(ended, 0);
+  EXPECT_FALSE(panel->running());
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Warning, "hidden parent"), 1);
+}
+
 TEST(CountdownAssetTest, TheGraphicsAnimationsLoadAndPlayOnce) {
   vorn_test::TestWorld tw;
   for (const char* path : {"anim/countdown.json", "anim/countdown_fight.json"}) {

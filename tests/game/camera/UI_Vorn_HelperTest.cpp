@@ -57,21 +57,24 @@ class PointerTest : public ::testing::Test {
 
 TEST_F(PointerTest, EachCallPutsThePointerOnItsButtonWithItsAnimation) {
   struct Case {
-    void (UI_Vorn_Helper::*call)();
+    bool weapons;
     const char* button;
     const char* state;
   };
   const Case cases[] = {
-      {&UI_Vorn_Helper::PointingWeapons, "WeaponsButton", "PointWeapons"},
-      {&UI_Vorn_Helper::PointingDamage, "DamageButton", "PointDamage"},
-      {&UI_Vorn_Helper::PointingDamage, "DamageButton", "PointDamage"},
-      {&UI_Vorn_Helper::PointingWeapons, "WeaponsButton", "PointWeapons"},
+      {true, "WeaponsButton", "PointWeapons"},
+      {false, "DamageButton", "PointDamage"},
+      {false, "DamageButton", "PointDamage"},
+      {true, "WeaponsButton", "PointWeapons"},
   };
   tw.Frame();
   EXPECT_FALSE(Shown());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " " + c.state);
-    (helper->*c.call)();
+    if (c.weapons)
+      helper->PointingWeapons();
+    else
+      helper->PointingDamage();
     EXPECT_TRUE(Shown());
     GameObject* button = std::string(c.button) == "DamageButton" ? damage : weapons;
     EXPECT_EQ(helper->transform()->parent(), button->transform());

@@ -1,5 +1,6 @@
 // The camera director on a real camera brain: which virtual camera is live after each shot, the
 // look points it moves, the victory routine's timing, and resurrection back to the battle view.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -107,24 +108,22 @@ TEST_F(CameraDirectorTest, LiveCameraAfterEachOperation) {
   BeginFirstFight();
   struct Step {
     const char* what;
-    void (game::Vorn_CameraController::*op)();
+    std::function<void(game::Vorn_CameraController&)> op;
     const char* live;
     const char* on;
   };
   const Step steps[] = {
-      {"finishing blow", &game::Vorn_CameraController::ShowFatality, "fatality", "fatality"},
-      {"knock-out", &game::Vorn_CameraController::ShowKO, "ko", "fatality ko"},
-      {"finishing blow again", &game::Vorn_CameraController::ShowFatality, "fatality", "fatality"},
-      {"continue", &game::Vorn_CameraController::ContinueGame, "battle", ""},
-      {"player's victory", &game::Vorn_CameraController::ShowPlayerVictory, "playerWin",
-       "playerWin"},
-      {"continue after a victory", &game::Vorn_CameraController::ContinueGame, "", ""},
-      {"enemy's victory", &game::Vorn_CameraController::ShowEnemyVictory, "showPlayer",
-       "showPlayer"},
+      {"finishing blow", [](auto& c) { c.ShowFatality(); }, "fatality", "fatality"},
+      {"knock-out", [](auto& c) { c.ShowKO(); }, "ko", "fatality ko"},
+      {"finishing blow again", [](auto& c) { c.ShowFatality(); }, "fatality", "fatality"},
+      {"continue", [](auto& c) { c.ContinueGame(); }, "battle", ""},
+      {"player's victory", [](auto& c) { c.ShowPlayerVictory(); }, "playerWin", "playerWin"},
+      {"continue after a victory", [](auto& c) { c.ContinueGame(); }, "", ""},
+      {"enemy's victory", [](auto& c) { c.ShowEnemyVictory(); }, "showPlayer", "showPlayer"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    (shots->*s.op)();
+    s.op(*shots);
     VirtualCamera* live = LiveAfterFrame();
     EXPECT_EQ(live ? live->gameObject()->name() : std::string(), s.live);
     EXPECT_EQ(ShotsOn(), s.on);
