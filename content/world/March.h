@@ -41,9 +41,9 @@ struct MarchLayout {
   int rocks = 18;
   float postSpacing = 6.0f;
   // The queue's waiting spots and the spawn point behind them.
-  glm::vec3 closePoint{1.45f, 0.0f, 3.2f};
-  glm::vec3 middlePoint{2.4f, 0.0f, 7.5f};
-  glm::vec3 spawnPoint{3.3f, 0.0f, 13.0f};
+  glm::vec3 closePoint{1.7f, 0.0f, 2.5f};
+  glm::vec3 middlePoint{1.0f, 0.0f, 9.0f};
+  glm::vec3 spawnPoint{0.6f, 0.0f, 16.0f};
   float queueSpeed = 2.5f;
   // A beaten enemy is carried off to the right and left behind.
   glm::vec3 deathPoint{4.0f, 0.0f, -2.5f};
