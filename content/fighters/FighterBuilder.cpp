@@ -63,7 +63,7 @@ const PartDef kParts[] = {
   // name         shape           center                   size                      mass  par joint            jointAt                  twist           swing          res   kin    fast  col
   {"Pelvis",     Shape::Box,     {0.0f, 0.95f, 0.0f},     {0.34f, 0.20f, 0.20f},    60.f, -1, JointKind::None,  {0, 0, 0},               {0, 0},         {0, 0},        0.8f, true,  false, 2},
   {"Torso",      Shape::Box,     {0.0f, 1.31f, 0.0f},     {0.40f, 0.50f, 0.24f},    60.f,  0, JointKind::Ball,  {0.0f, 1.06f, 0.0f},     {-10, 10},      {10, 10},      0.8f, true,  false, 1},
-  {"Head",       Shape::Sphere,  {0.0f, 1.73f, 0.02f},    {0.26f, 0.26f, 0.26f},    50.f,  1, JointKind::Ball,  {0.0f, 1.58f, 0.0f},     {-30, 30},      {25, 25},      0.4f, false, true,  0},
+  {"Head",       Shape::Sphere,  {0.0f, 1.73f, 0.02f},    {0.26f, 0.26f, 0.26f},    50.f,  1, JointKind::Ball,  {0.0f, 1.58f, 0.0f},     {-30, 30},      {40, 35},      0.4f, false, true,  0},
   {"UpperArm_L", Shape::Capsule, {-0.27f, 1.38f, 0.0f},   {0.12f, 0.32f, 0.0f},     12.f,  1, JointKind::Ball,  {-0.27f, 1.52f, 0.0f},   {-60, 60},      {130, 110},      0.7f, false, false, 1},
   {"LowerArm_L", Shape::Capsule, {-0.27f, 1.07f, 0.0f},   {0.10f, 0.30f, 0.0f},     12.f,  3, JointKind::Hinge, {-0.27f, 1.22f, 0.0f},   {-130, 5},      {0, 0},        0.7f, false, true,  0},
   {"Hand_L",     Shape::Box,     {-0.27f, 0.86f, 0.0f},   {0.08f, 0.12f, 0.10f},    26.f,  4, JointKind::Ball,  {-0.27f, 0.92f, 0.0f},   {-10, 10},      {30, 20},      0.7f, false, true,  3},
