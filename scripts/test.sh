@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
-# Runs the whole test suite: installs what is missing, then builds and tests twice, once
-# optimised with warnings as errors and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Runs the whole test suite: installs what is missing, then builds everything (the game, the
+# tests and the benchmarks) once, with warnings as errors, AddressSanitizer and
+# UndefinedBehaviorSanitizer, lightly optimised so that the fights in the tests run at a good
+# pace, and runs every test.
+#
+# One build serves both purposes: a second, optimised build of the same tests doubled the time
+# for little gain. The optimised build is the one scripts/play.sh makes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 jobs="${VORN_JOBS:-$(nproc)}"
+dir="$root/build/test"
 
-run_suite() {
-  local dir="$1"; shift
-  echo "== build $(basename "$dir")"
-  bash "$root/scripts/build.sh" "$dir" -DVORN_WERROR=ON "$@"
-  echo "== test $(basename "$dir")"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
-}
-
-run_suite "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
-  run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON -DVORN_BUILD_BENCH=OFF
-echo "== all suites passed"
+echo "== build $(basename "$dir")"
+bash "$root/scripts/build.sh" "$dir" -DVORN_WERROR=ON -DVORN_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
+echo "== test $(basename "$dir")"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
+(cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+echo "== all tests passed"
