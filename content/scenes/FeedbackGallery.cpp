@@ -202,20 +202,8 @@ void BuildFeedbackGallery(engine::Scene& scene) {
   loop->number = DamageNumberTemplate();
 }
 
-// The three-enemy level with the combat feedback on its HUD: how a level scene adds it.
-void BuildFeedbackLevel(engine::Scene& scene) {
-  BuildLevelScene(scene, {3, EnemyTemplates()});
-  for (const auto& go : scene.objects()) {
-    if (auto* director = go->GetComponent<game::UI_Vorn_MainCanvas>()) {
-      AddCombatFeedback(director, go.get());
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 VORN_REGISTER_SCENE("FeedbackGallery", BuildFeedbackGallery)
-VORN_REGISTER_SCENE("FeedbackLevel", BuildFeedbackLevel)
 
 }  // namespace content

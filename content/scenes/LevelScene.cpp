@@ -7,6 +7,7 @@
 #include "content/hud/Feedback.h"
 #include "content/hud/FightHud.h"
 #include "content/match/Cameras.h"
+#include "content/world/March.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -49,35 +50,20 @@ GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
   return go;
 }
 
-void BuildStage(engine::Scene& scene) {
+void BuildLight(engine::Scene& scene) {
   auto& look = engine::RenderSettings::current();
   look.skyGradient = true;
 
   GameObject* sun = scene.CreateGameObject("Sun");
   sun->transform()->SetEulerAngles(glm::vec3(50.0f, 30.0f, 0.0f));
   sun->AddComponent<engine::Light>();
-
-  GameObject* ground = scene.CreateGameObject("Ground");
-  ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
-  ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(60.0f, 1.0f, 60.0f));
-  GameObject* floor = engine::NewGameObject("Floor", ground->transform());
-  floor->transform()->SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f));
-  floor->transform()->SetLocalScale(glm::vec3(6.0f, 1.0f, 6.0f));
-  auto* floorLook = engine::MeshRenderer::Add(floor, engine::PrimitiveType::Plane, glm::vec4(1.0f));
-  floorLook->castShadows = false;
-  floorLook->receiveShadows = true;
-  if (floorLook->material) {
-    floorLook->material->mainTexture = engine::Texture::Checker(
-        256, 8, glm::vec4(0.55f, 0.78f, 0.45f, 1.0f), glm::vec4(0.47f, 0.7f, 0.4f, 1.0f));
-    floorLook->material->mainTextureScale = glm::vec2(12.0f);
-  }
 }
 
 }  // namespace
 
 void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   SetUpFightLayers();
-  BuildStage(scene);
+  BuildLight(scene);
 
   // Side-on: looking along +z, so +x is to the right of the picture.
   GameObject* cam = scene.CreateGameObject("Main Camera");
@@ -104,10 +90,13 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   director->hp_EnemySlider = hud.enemyBar;
   director->enemiesPrefabs = spec.enemies;
   director->enemiesCount = spec.enemiesCount;
-  director->enemiesSpawnPoint = Point(scene, "EnemiesSpawnPoint", glm::vec3(kEnemyX, 0, 0));
+  // The march: scrolling road and scenery, the enemy queue up the road, the spawn and death
+  // points, the finish line. The enemy sways only a little while it fights, within reach.
+  MarchLayout march;
+  march.enemyX = kEnemyX;
+  BuildMarch(scene, director, march);
   director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.03f, 0, 0)),
                           Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.12f, 0, 0))};
-  director->deathPoint = Point(scene, "DeathPoint", glm::vec3(6.0f, 0.0f, 0.0f));
   director->enemiesCanvas = hud.strip;
   director->WidgetsContainer = hud.widgets;
   director->InfoCanvas = hud.info;
@@ -136,13 +125,11 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   // The battle view and the shots of the camera director.
   AddCameraRig(scene, cam, kEnemyX);
 
+  // The finishing-blow prompt with its meter, shown once the player has earned a finish.
+  AddCombatFeedback(director, hud.root);
+
   // The player's five handles (and, with --autoplay, the pilot that plays them).
   AddLimbHandles(director, player);
-
-  GameObject* finish = Point(scene, "FinishLine", glm::vec3(8.0f, 0.0f, 0.0f));
-  director->finishLineObj = finish->AddComponent<game::GyroMoveController>();
-  director->finishLineObj->isFinishLine = true;
-  finish->SetActive(false);
 }
 
 }  // namespace content

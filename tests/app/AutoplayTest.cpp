@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/hud/Feedback.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
@@ -133,8 +134,11 @@ TEST_F(PilotInLevelTest, WithTheHandlesOutOfReachOfThePointerThePilotMovesNothin
 }
 
 TEST_F(PilotInLevelTest, ThePilotSwingsEveryLimbTowardTheEnemyThroughItsHandle) {
-  // An enemy that outlasts the run, so that every limb gets its turn.
+  // An enemy that outlasts the run, so that every limb gets its turn: no finishing blow either.
   for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
+  for (content::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+    p->SetEnabled(false);
   ASSERT_EQ(director->widgets.size(), 0u) << "handles register at the first frame";
   tw.Frame();
   ASSERT_EQ(director->widgets.size(), 5u);
