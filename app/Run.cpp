@@ -143,7 +143,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     for (const auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
     return ParseResult{std::nullopt, 0};
   }
-  if (o.scene.empty()) o.scene = engine::SceneManager::Exists("Launch") ? "Launch" : "PhysicsSmoke";
+  // The launch scene once the campaign has one; until then the first level.
+  if (o.scene.empty()) {
+    for (const char* name : {"Launch", "Level_1_1", "PhysicsSmoke"}) {
+      if (engine::SceneManager::Exists(name)) {
+        o.scene = name;
+        break;
+      }
+    }
+  }
   if (!engine::SceneManager::Exists(o.scene)) return Fail("unknown scene '" + o.scene + "'");
   if (!o.screenshot.empty() && o.headless)
     return Fail("--screenshot draws a frame; it cannot be combined with --headless");
