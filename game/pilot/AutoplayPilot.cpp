@@ -59,6 +59,31 @@ bool AutoplayPilot::FightOn() const {
          player->fighting && player->isLife;
 }
 
+bool AutoplayPilot::FinishPromptShown() const {
+  const UI_Vorn_MainCanvas* d = Director();
+  return d && !d->result && d->FinishHimCanvas && d->FinishHimCanvas->activeInHierarchy();
+}
+
+void AutoplayPilot::PlayFinishPrompt() {
+  if (phase_ != Phase::Waiting) Release();  // a handle still held is let go first
+  if (tapDown_) {
+    engine::Input::InjectPointerUp(tapAt_);
+    tapDown_ = false;
+    ++finishTaps;
+    return;
+  }
+  if (tapDelay_ < 0.0f) tapDelay_ = engine::Random::Range(minTapDelay, maxTapDelay);
+  tapDelay_ -= engine::Time::unscaledDeltaTime();
+  if (tapDelay_ > 0.0f) return;
+  // Anywhere on the screen does; the meter low in the middle is where a player taps, clear of
+  // the handles.
+  tapAt_ = glm::vec2(0.5f * static_cast<float>(engine::Screen::width()),
+                     0.2f * static_cast<float>(engine::Screen::height()));
+  engine::Input::InjectPointerDown(tapAt_);
+  tapDown_ = true;
+  tapDelay_ = -1.0f;  // a prompt still up after the tap gets another one later
+}
+
 void AutoplayPilot::Update() {
   // Landed blows: the enemy's health falling, watched frame by frame.
   if (UI_Vorn_MainCanvas* d = Director()) {
@@ -72,6 +97,11 @@ void AutoplayPilot::Update() {
     }
   }
 
+  if (tapDown_ || FinishPromptShown()) {
+    PlayFinishPrompt();
+    return;
+  }
+  tapDelay_ = -1.0f;
   if (!FightOn()) {
     if (phase_ != Phase::Waiting) Release();
     return;
@@ -213,6 +243,7 @@ void AutoplayPilot::LateUpdate() {
   engine::RunReport::Set("poseHash", std::string(hex));
   engine::RunReport::Set("pilotSwings", swings);
   engine::RunReport::Set("pilotBlowsLanded", blowsLanded);
+  engine::RunReport::Set("pilotFinishTaps", finishTaps);
 }
 
 }  // namespace game

@@ -19,8 +19,11 @@ class Vorn_DollController;
 // through injected pointer input; it never touches a target, a body or a health value. Its
 // choices come from the game's seeded random numbers, so a seed always plays the same fight.
 //
+// When the finishing-blow prompt comes up it lets go of its handle and taps the screen once at a
+// random moment of the meter's sweep, as a player would.
+//
 // It also adds to the run's report: "poseHash" (every rigid body's position, hashed, so that two
-// runs can be compared blow for blow), "pilotSwings" and "pilotBlowsLanded".
+// runs can be compared blow for blow), "pilotSwings", "pilotBlowsLanded" and "pilotFinishTaps".
 class AutoplayPilot : public engine::Component {
  public:
   // The director whose handles it uses; the scene's director when unset.
@@ -39,10 +42,14 @@ class AutoplayPilot : public engine::Component {
   // Frames the pointer stays down at the end of a swing.
   int minHoldFrames = 2;
   int maxHoldFrames = 8;
+  // Real seconds from the finishing-blow prompt showing to the tap.
+  float minTapDelay = 0.15f;
+  float maxTapDelay = 1.2f;
 
   // --- what it has done
   int swings = 0;       // presses that became drags
   int blowsLanded = 0;  // frames in which the enemy's health fell while it was swinging or since
+  int finishTaps = 0;   // taps on the finishing-blow prompt
 
   void Update() override;
   void LateUpdate() override;
@@ -55,6 +62,8 @@ class AutoplayPilot : public engine::Component {
 
   UI_Vorn_MainCanvas* Director() const;
   bool FightOn() const;
+  bool FinishPromptShown() const;
+  void PlayFinishPrompt();
   bool PickSwing();
   void MovePointer(glm::vec2 to);
   void Release();
@@ -70,6 +79,9 @@ class AutoplayPilot : public engine::Component {
   int holdFrames_ = 0;
   engine::Ref<Vorn_DollController> watchedEnemy_;
   float lastEnemyHP_ = 0.0f;
+  float tapDelay_ = -1.0f;  // counting down to the tap while the prompt shows; < 0: not yet
+  bool tapDown_ = false;    // pressed last frame, to be let go this one
+  glm::vec2 tapAt_{0.0f};
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The autoplay pilot: seeded fights of the first level played to an outcome by the program
 // itself, the same seed giving the same fight, and the pilot acting only through the pointer.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Input.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -156,6 +158,34 @@ TEST_F(PilotInLevelTest, ThePilotSwingsEveryLimbTowardTheEnemyThroughItsHandle) 
   EXPECT_GT(pilot->swings, 40);
   for (size_t i = 0; i < player->bones.size(); ++i)
     EXPECT_GT(reach[i], 0.2f) << player->bones[i]->Target->name();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PilotInLevelTest, WhenTheFinishingPromptShowsThePilotLetsGoAndTapsOnce) {
+  // The prompt is brought up by hand here, so that the test does not wait for a full combo.
+  for (content::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+    p->SetEnabled(false);
+  for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
+  tw.Seconds(8.0);
+  ASSERT_TRUE(director->fightBegin);
+  ASSERT_GT(pilot->swings, 0) << "it was fighting before the prompt";
+  ASSERT_TRUE(director->FinishHimCanvas);
+  director->FinishHimCanvas->SetActive(true);
+  const int swingsBefore = pilot->swings;
+  int frames = 0;
+  while (pilot->finishTaps == 0 && frames < 120) {
+    tw.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(pilot->finishTaps, 1);
+  EXPECT_LE(frames, static_cast<int>(std::ceil((pilot->maxTapDelay + 0.1f) * 60.0f)));
+  EXPECT_EQ(pilot->swings, swingsBefore) << "no swing while the prompt is up";
+  tw.Frame();  // the release reaches the input state at the start of the next frame
+  EXPECT_FALSE(engine::Input::GetMouseButton(0)) << "the tap is let go";
 }
 
 }  // namespace
