@@ -8,6 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
@@ -20,6 +21,8 @@
 #include "game/match/UI_Vorn_BeginFightPanel.h"
 #include "game/match/UI_Vorn_Helper.h"
 #include "game/match/Vorn_CameraController.h"
+#include "game/match/WorldStopper.h"
+#include "game/services/AdsManager.h"
 #include "game/ui/UI_GlobalCanvas.h"
 #include "game/ui/UI_ResurrectionWindow.h"
 #include "game/ui/UI_StartBonusesCanvas.h"
@@ -277,6 +280,20 @@ void UI_Vorn_MainCanvas::OnVictory() {
   result = true;
   outcome_ = "victory";
   PublishReport();
+  SetActive(WidgetsContainer, false);
+  SetActive(InfoCanvas, false);
+  SetActive(VictoryCanvas, true);
+  if (cameraController) cameraController->ShowPlayerVictory();
+  if (playerDollController && playerDollController->baseAnimator) {
+    playerDollController->baseAnimator->SetEnabled(true);
+    playerDollController->baseAnimator->SetTrigger("Victory");
+  }
+  // The scenery keeps scrolling and the finish line comes down the road.
+  if (finishLineObj)
+    finishLineObj->gameObject()->SetActive(true);
+  else
+    engine::Log::Error("UI_Vorn_MainCanvas: no finish line in the scene");
+  StartCoroutine(LoadScene_Coroutine(true));
 }
 
 void UI_Vorn_MainCanvas::OnDefeat() {
@@ -284,6 +301,74 @@ void UI_Vorn_MainCanvas::OnDefeat() {
   result = true;
   outcome_ = "defeat";
   PublishReport();
+  if (cameraController) cameraController->ShowEnemyVictory();
+  Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
+  if (loader && loader->adsManager && loader->adsManager->IsLoadReward() && resurrectionWindow) {
+    // The HUD and the handles stay as they are while the offer is open.
+    resurrectionWindow->gameObject()->SetActive(true);
+    resurrectionWindow->Open();
+  } else {
+    if (loader && !loader->adsManager)
+      engine::Log::Warning("UI_Vorn_MainCanvas: the campaign has no advertising; no resurrection");
+    ContinueDefeat();
+  }
+  if (worldStopper) worldStopper->Stop();
+}
+
+void UI_Vorn_MainCanvas::ContinueDefeat() {
+  SetActive(InfoCanvas, false);
+  SetActive(DefeatCanvas, true);
+  // The profile has no persistent store yet; once it has one, a defeat writes it here.
+  StartCoroutine(LoadScene_Coroutine(false));
+}
+
+void UI_Vorn_MainCanvas::ResurrectPlayer() {
+  result = false;
+  outcome_ = nullptr;
+  Vorn_DollController* enemy = enemyDollController();
+  if (playerDollController) {
+    if (GameManager* gm = GameManager::Instance())
+      playerDollController->SetMaxHP(gm->playerData.maxHP);
+    playerDollController->ContinueGame();
+  }
+  // The enemy keeps what health it had left.
+  if (enemy) enemy->ContinueGame();
+  SetActive(WidgetsContainer, true);
+  if (cameraController) cameraController->ContinueGame();
+  SetActive(VictoryCanvas, false);
+  SetActive(DefeatCanvas, false);
+  StartCoroutine(PlayerImmunity_Coroutine());
+  if (enemy)
+    enemy->StartEnemyAnimationRandomizer("Num", minParameter, maxParameter, rankParameters);
+  PublishReport();
+}
+
+engine::Routine UI_Vorn_MainCanvas::PlayerImmunity_Coroutine() {
+  engine::Ref<Vorn_DollController> player = playerDollController;
+  if (!player) co_return;
+  player->immunity = true;
+  co_await engine::WaitForSeconds(kImmunitySeconds);
+  if (player) player->immunity = false;
+}
+
+engine::Routine UI_Vorn_MainCanvas::LoadScene_Coroutine(bool victory) {
+  co_await engine::WaitForSeconds(kOutcomeHoldSeconds);
+  SetActive(VictoryCanvas, false);
+  SetActive(DefeatCanvas, false);
+  if (Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
+      loader && loader->adsManager && loader->adsManager->IsLoadInterstitial())
+    loader->adsManager->ShowInterstitial();
+  if (finalWindow) {
+    if (victory)
+      finalWindow->OnVictory();
+    else
+      finalWindow->OnDefeat();
+  }
+  // Until the result window leads on to the next level, the level starts over.
+  const std::string scene = engine::SceneManager::activeSceneName();
+  engine::Log::Info("UI_Vorn_MainCanvas: " + std::string(victory ? "victory" : "defeat") +
+                    "; loading " + scene + " again");
+  if (!scene.empty()) engine::SceneManager::LoadScene(scene);
 }
 
 // ---------------------------------------------------------------- effects

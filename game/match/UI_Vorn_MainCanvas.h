@@ -102,11 +102,19 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   engine::GameObject* GetBone(const engine::GameObject* targetGO) const;
   void DestroyManipulators(const std::vector<BoneTargetInfo*>& bones);
 
-  // --- outcomes: the first declared one holds; the rest of the outcome handling comes with
-  // the match staging.
+  // --- outcomes: the first declared one holds until a resurrection clears it.
+  static constexpr double kOutcomeHoldSeconds = 3.0;
+  static constexpr double kImmunitySeconds = 3.0;
   void OnVictory();
   void OnDefeat();
+  // Completes a defeat: the defeat overlay, the profile saved, the hand-over after a while.
+  void ContinueDefeat();
+  // Back into the same fight after a defeat: full health, both fighters at their start, a
+  // short immunity for the player.
+  void ResurrectPlayer();
   bool Result() const { return result; }
+  engine::Routine PlayerImmunity_Coroutine();
+  engine::Routine LoadScene_Coroutine(bool victory);
 
   // --- effects
   engine::GameObject* CreateKnock(const glm::vec3& point);

@@ -136,7 +136,8 @@ TEST_F(LevelSceneTest, FullForceAttacksLandAndCautiousOnesSeldom) {
     Load("Level_1_1");
     director->rankParameters.SetRank(game::EnemyRank::Rank_5);
     director->rankParameters.BlendParameter = i == 0 ? 0.0f : 1.0f;
-    tw.Seconds(20.0);
+    // The level starts over a while after an outcome: count up to the outcome at most.
+    for (int f = 0; f < 20 * 60 && !director->Result(); ++f) tw.Frame();
     taken[i] = director->damageTaken();
     blows[i] = director->blowCount();
     EXPECT_EQ(director->damageDealt(), 0.0f) << "the player never struck";
