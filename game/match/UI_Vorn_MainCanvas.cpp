@@ -287,6 +287,10 @@ void UI_Vorn_MainCanvas::OnVictory() {
   if (playerDollController && playerDollController->baseAnimator) {
     playerDollController->baseAnimator->SetEnabled(true);
     playerDollController->baseAnimator->SetTrigger("Victory");
+  } else {
+    engine::Log::Info(
+        "UI_Vorn_MainCanvas: the player's fighter has no body animator; no victory "
+        "animation");
   }
   // The scenery keeps scrolling and the finish line comes down the road.
   if (finishLineObj)
