@@ -13,6 +13,7 @@
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/UI_OnHitTextPopup.h"
 #include "game/combat/WSUI_DmgNumbers.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "game/match/BackPointsController.h"
@@ -282,6 +283,8 @@ void UI_Vorn_MainCanvas::OnVictory() {
   PublishReport();
   SetActive(WidgetsContainer, false);
   SetActive(InfoCanvas, false);
+  // The finishing blow's word would still be fading over the victory.
+  SetActive(HitTexts, false);
   SetActive(VictoryCanvas, true);
   if (cameraController) cameraController->ShowPlayerVictory();
   if (playerDollController && playerDollController->baseAnimator) {

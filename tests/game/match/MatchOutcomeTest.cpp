@@ -98,6 +98,8 @@ TEST_F(MatchOutcomeTest, VictoryStagesTheWinAndKeepsTheMarchGoing) {
   ASSERT_TRUE(director->Result());
   EXPECT_FALSE(On(director->InfoCanvas));
   EXPECT_FALSE(On(director->WidgetsContainer)) << "the handles go away";
+  ASSERT_TRUE(director->HitTexts);
+  EXPECT_FALSE(director->HitTexts->gameObject()->activeInHierarchy()) << "no word over the win";
   EXPECT_TRUE(On(director->VictoryCanvas));
   EXPECT_FALSE(On(director->DefeatCanvas));
   EXPECT_TRUE(animator->enabled()) << "the player's victory animation plays";
