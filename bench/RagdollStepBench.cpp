@@ -28,7 +28,7 @@ constexpr int kWarmUpSteps = 100;
 enum class PartShape { Box, Sphere, CapsuleX, CapsuleY };
 enum class JointKind { None, Character, Hinge };
 
-struct PartSpec {
+struct DollPart {
   const char* name;
   PartShape shape;
   glm::vec3 size;  // box: edges; sphere: x = radius; capsule: x = radius, y = whole length
@@ -42,7 +42,7 @@ struct PartSpec {
 };
 
 // A standing figure, 12 parts, neighbours within a few times each other's mass.
-const PartSpec kParts[] = {
+const DollPart kParts[] = {
     {"Pelvis",
      PartShape::Box,
      {0.35f, 0.2f, 0.2f},
@@ -241,7 +241,7 @@ struct RawScene {
     world.addCollisionObject(ground.get());
     for (const glm::vec3& origin : kDollOrigins) {
       const size_t first = bodies.size();
-      for (const PartSpec& p : kParts) {
+      for (const DollPart& p : kParts) {
         btCollisionShape* shape = nullptr;
         switch (p.shape) {
           case PartShape::Box:
@@ -271,7 +271,7 @@ struct RawScene {
         world.addRigidBody(bodies.back().get());
       }
       for (int i = 0; i < kPartCount; ++i) {
-        const PartSpec& p = kParts[i];
+        const DollPart& p = kParts[i];
         if (p.parent < 0) continue;
         btRigidBody& a = *bodies[first + static_cast<size_t>(i)];
         btRigidBody& b = *bodies[first + static_cast<size_t>(p.parent)];
@@ -358,7 +358,7 @@ class ContactCounter : public engine::Component {
 void BuildEngineDoll(const glm::vec3& origin, long* enters) {
   engine::GameObject* root = engine::NewGameObject("Doll");
   std::vector<engine::Rigidbody*> parts;
-  for (const PartSpec& p : kParts) {
+  for (const DollPart& p : kParts) {
     engine::GameObject* go = engine::NewGameObject(p.name, root->transform());
     go->transform()->SetPosition(origin + p.position);
     switch (p.shape) {
@@ -383,7 +383,7 @@ void BuildEngineDoll(const glm::vec3& origin, long* enters) {
     parts.push_back(rb);
   }
   for (int i = 0; i < kPartCount; ++i) {
-    const PartSpec& p = kParts[i];
+    const DollPart& p = kParts[i];
     if (p.parent < 0) continue;
     engine::GameObject* go = parts[static_cast<size_t>(i)]->gameObject();
     if (p.joint == JointKind::Hinge) {

@@ -33,9 +33,9 @@ engine::Camera* BuildFightView() {
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>();
 
-  content::FighterSpec player;
+  content::FighterDesign player;
   player.name = "Player";
-  content::FighterSpec enemy;
+  content::FighterDesign enemy;
   enemy.name = "Enemy";
   engine::GameObject* a = content::BuildFighter(nullptr, player);
   a->transform()->SetPosition({-0.8f, 0, 0});

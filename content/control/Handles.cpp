@@ -17,7 +17,7 @@ namespace content {
 
 namespace {
 
-struct HandleSpec {
+struct HandlePlacement {
   const char* name;
   game::BoneTargetInfo game::Vorn_DollController::*limb;
   float size;        // canvas units; a thumb is about 110
@@ -31,7 +31,7 @@ struct HandleSpec {
 // ground. The hands range far enough forward and up to put a fist through the enemy's head and
 // body; the feet can kick up to the body; the head only leans in for a butt.
 // clang-format off
-const HandleSpec kHandles[] = {
+const HandlePlacement kHandles[] = {
   {"Manipulator_Head",   &game::Vorn_DollController::head,  120.0f, { 0.00f,  0.04f, 0.0f}, 0.40f, 0.25f},
   {"Manipulator_Hand_L", &game::Vorn_DollController::LHand, 130.0f, {-0.22f, -0.12f, 0.0f}, 1.10f, 0.70f},
   {"Manipulator_Hand_R", &game::Vorn_DollController::RHand, 130.0f, { 0.14f,  0.06f, 0.0f}, 1.10f, 0.70f},
@@ -47,12 +47,12 @@ constexpr glm::vec4 kHandleColor{1.0f, 1.0f, 1.0f, 0.7f};
 void AddLimbHandles(game::UI_Vorn_MainCanvas* director, game::Vorn_DollController* fighter) {
   if (!fighter) return;
   engine::BuildScope scope;
-  for (const HandleSpec& spec : kHandles) {
-    const game::BoneTargetInfo& limb = fighter->*(spec.limb);
+  for (const HandlePlacement& placement : kHandles) {
+    const game::BoneTargetInfo& limb = fighter->*(placement.limb);
     if (!limb.Target) continue;
     // Hung on the target: the handle takes its parent as the target it moves.
-    engine::GameObject* go = engine::NewUiObject(spec.name, limb.Target->transform());
-    engine::RectOf(go)->SetSizeDelta(glm::vec2(spec.size));
+    engine::GameObject* go = engine::NewUiObject(placement.name, limb.Target->transform());
+    engine::RectOf(go)->SetSizeDelta(glm::vec2(placement.size));
     auto* image = go->AddComponent<engine::Image>();
     image->color = kHandleColor;
     image->preserveAspect = true;
@@ -60,9 +60,9 @@ void AddLimbHandles(game::UI_Vorn_MainCanvas* director, game::Vorn_DollControlle
     handle->mainImage = image;
     handle->fullCircle = engine::Sprites::Circle();
     handle->emptyCircle = engine::Sprites::Ring(0.2f);
-    handle->offset = spec.offset;
-    handle->MaxWidth = spec.maxWidth;
-    handle->MaxHeight = spec.maxHeight;
+    handle->offset = placement.offset;
+    handle->MaxWidth = placement.maxWidth;
+    handle->MaxHeight = placement.maxHeight;
   }
   if (director) {
     director->FollowToBone = true;

@@ -123,10 +123,10 @@ glm::vec4 ColorOf(int index, const FighterLook& look) {
 
 }  // namespace
 
-engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& spec) {
-  const FighterLook& look = spec.look;
-  engine::GameObject* root = engine::NewGameObject(spec.name, parent);
-  const int layer = spec.enemy ? EnemyLayer() : PlayerLayer();
+engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign& design) {
+  const FighterLook& look = design.look;
+  engine::GameObject* root = engine::NewGameObject(design.name, parent);
+  const int layer = design.enemy ? EnemyLayer() : PlayerLayer();
   root->SetLayer(layer);
 
   // Every part hangs straight under the root: the root carries the kinematic pelvis and torso,
@@ -209,9 +209,9 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
     if (auto* item = part->GetComponent<game::RagdollItem>()) item->parent = body;
 
   auto* fighter = root->AddComponent<game::Vorn_DollController>();
-  fighter->maxHp = spec.stats.maxHp;
-  fighter->Damage = spec.stats.Damage;
-  fighter->MinHitVelocity = spec.stats.MinHitVelocity;
+  fighter->maxHp = design.stats.maxHp;
+  fighter->Damage = design.stats.Damage;
+  fighter->MinHitVelocity = design.stats.MinHitVelocity;
   fighter->MyBody = bodies[kTorso];
   fighter->MyHead = bodies[kHead];
 
@@ -244,7 +244,7 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
     l.info->Force = l.force;
     l.info->UseAngles = l.useAngles;
   }
-  if (spec.enemy) {
+  if (design.enemy) {
     // The enemy's attacks move its targets; the attack routine picks them.
     auto* animator = rig->AddComponent<engine::Animator>();
     animator->SetController(kEnemyAttacksAsset);
@@ -264,7 +264,7 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& s
   engine::GameObject* face = engine::NewGameObject("Face", parts[kHead]->transform());
   fighter->faceController = face->AddComponent<game::FaceController>();
 
-  if (spec.enemy) {
+  if (design.enemy) {
     // It sways a little between the wander points while it fights, and is carried off briskly.
     auto* mover = root->AddComponent<game::GyroMoveController>();
     mover->speed = 0.4f;

@@ -29,7 +29,7 @@ struct FighterStats {
   float MinHitVelocity = 10.0f;
 };
 
-struct FighterSpec {
+struct FighterDesign {
   std::string name = "Fighter";
   FighterLook look;
   FighterStats stats;
@@ -41,6 +41,6 @@ struct FighterSpec {
 // drive. Head and limbs hang on limited joints; every limb the drive pulls has a target. An
 // enemy's root starts inactive with its fighter disabled and carries a mover, as the director
 // expects of the level's enemy templates.
-engine::GameObject* BuildFighter(engine::Transform* parent, const FighterSpec& spec);
+engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign& design);
 
 }  // namespace content

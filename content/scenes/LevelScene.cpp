@@ -61,7 +61,7 @@ void BuildLight(engine::Scene& scene) {
 
 }  // namespace
 
-void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
+void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   SetUpFightLayers();
   BuildLight(scene);
 
@@ -88,8 +88,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec) {
   director->playerDollController = player;
   director->hp_PlayerSlider = hud.playerBar;
   director->hp_EnemySlider = hud.enemyBar;
-  director->enemiesPrefabs = spec.enemies;
-  director->enemiesCount = spec.enemiesCount;
+  director->enemiesPrefabs = level.enemies;
+  director->enemiesCount = level.enemiesCount;
   // The march: scrolling road and scenery, the enemy queue up the road, the spawn and death
   // points, the finish line. The enemy sways only a little while it fights, within reach.
   MarchLayout march;

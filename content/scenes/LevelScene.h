@@ -10,7 +10,7 @@ struct Prefab;
 namespace content {
 
 // What differs between level scenes: how many enemies, drawn from which templates.
-struct LevelSpec {
+struct LevelSetup {
   int enemiesCount = 1;
   std::vector<const engine::Prefab*> enemies;
 };
@@ -18,6 +18,6 @@ struct LevelSpec {
 // A level scene: ground and sky, a side-on camera, the player's fighter on the left facing
 // right, the spawn, wander and death points on the right, the HUD, and the director with every
 // reference it needs.
-void BuildLevelScene(engine::Scene& scene, const LevelSpec& spec);
+void BuildLevelScene(engine::Scene& scene, const LevelSetup& level);
 
 }  // namespace content

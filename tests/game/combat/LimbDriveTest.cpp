@@ -32,20 +32,20 @@ class LimbDriveTest : public ::testing::Test {
   }
 
   // Builds the fighter with the given limbs; each gets a part at `at` and a target at `target`.
-  struct LimbSpec {
+  struct LimbSetup {
     Vorn_DollController::BoneTargetInfo Vorn_DollController::*limb;
     glm::vec3 at;
     glm::vec3 target;
     float force;
     bool useAngles;
   };
-  Vorn_DollController* Make(const std::vector<LimbSpec>& limbs, bool player = false) {
+  Vorn_DollController* Make(const std::vector<LimbSetup>& limbs, bool player = false) {
     engine::BuildScope scope;
     engine::GameObject* root = tw.New(player ? "Player" : "Enemy");
     if (player) root->SetLayer(kPlayerLayer);
     // The fighter goes on first so its step runs before anything else looks at the bodies.
     auto* fighter = root->AddComponent<Vorn_DollController>();
-    for (const LimbSpec& l : limbs) {
+    for (const LimbSetup& l : limbs) {
       engine::GameObject* part = tw.New("Part");
       part->transform()->SetPosition(l.at);
       part->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
@@ -82,12 +82,12 @@ TEST_F(LimbDriveTest, ThePushGrowsWithTheSquareOfTheDistanceAndCarriesAGravityTe
   };
   // Three limbs of one fighter, far enough apart never to touch.
   Vorn_DollController::BoneTargetInfo F::*limbs[] = {&F::LHand, &F::RHand, &F::RFoot};
-  std::vector<LimbSpec> specs;
+  std::vector<LimbSetup> setups;
   for (int i = 0; i < 3; ++i) {
     const glm::vec3 at(0.0f, 5.0f * static_cast<float>(i), 0.0f);
-    specs.push_back({limbs[i], at, at + glm::vec3(rows[i].distance, 0.0f, 0.0f), 5.0f, false});
+    setups.push_back({limbs[i], at, at + glm::vec3(rows[i].distance, 0.0f, 0.0f), 5.0f, false});
   }
-  Vorn_DollController* f = Make(specs);
+  Vorn_DollController* f = Make(setups);
   tw.Step();
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(rows[i].distance);
