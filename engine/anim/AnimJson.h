@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Json.h"
 
@@ -37,6 +38,12 @@ inline std::optional<std::string> String(const Json& obj, std::string_view key) 
 
 inline bool Has(const Json& obj, std::string_view key) {
   return obj.find(key) != obj.end();
+}
+
+// Records why an asset was refused (when the caller asked) and says so: `return Fail(...)`.
+inline bool Fail(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+  return false;
 }
 
 // The first key of obj that is not in allowed, or "" when all are known. Typos in an asset

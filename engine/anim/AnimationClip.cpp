@@ -12,11 +12,6 @@ namespace {
 
 using namespace animjson;
 
-bool Fail(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-  return false;
-}
-
 // A key value is a number or an array of one to four numbers.
 bool ReadValues(const Json& v, int& count, glm::vec4& out) {
   out = glm::vec4(0.0f);
