@@ -36,6 +36,13 @@ void MoveTo(const engine::Ref<engine::GameObject>& point,
   if (point && to) point->transform()->SetPosition(to->transform()->position());
 }
 
+// The scene's director, whose fighters the shots frame; null, with an error line, without one.
+UI_Vorn_MainCanvas* FightDirector() {
+  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+  if (!director) engine::Log::Error("Vorn_CameraController: no match director in the scene");
+  return director;
+}
+
 // One unit beyond `beaten`, on the far side from `winner`. Two fighters on the same spot give
 // no direction; the point then goes along `fallback` instead of becoming NaN.
 glm::vec3 Beyond(const glm::vec3& beaten, const glm::vec3& winner, const glm::vec3& fallback) {
@@ -47,11 +54,8 @@ glm::vec3 Beyond(const glm::vec3& beaten, const glm::vec3& winner, const glm::ve
 }  // namespace
 
 void Vorn_CameraController::Start() {
-  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
-  if (!director) {
-    engine::Log::Error("Vorn_CameraController: no match director in the scene");
-    return;
-  }
+  UI_Vorn_MainCanvas* director = FightDirector();
+  if (!director) return;
   playerDoll = director->playerDollController;
   enemyDoll = director->enemyDollController();
   if (playerDoll)
@@ -84,11 +88,8 @@ void Vorn_CameraController::ContinueGame() {
   Switch(vcam_ShowPlayerWin, false);
   Switch(vcam_ShowPlayerFatality, false);
   Switch(vcam_ShowEnemyKOd, false);
-  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
-  if (!director) {
-    engine::Log::Error("Vorn_CameraController: no match director in the scene");
-    return;
-  }
+  UI_Vorn_MainCanvas* director = FightDirector();
+  if (!director) return;
   playerDoll = director->playerDollController;
   enemyDoll = director->enemyDollController();
   // Local zero here, not offsetBattlePoints: the offset applies to the first placement only.
