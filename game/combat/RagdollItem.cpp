@@ -22,14 +22,28 @@ void RagdollItem::Start() {
   rigidbody = GetComponent<engine::Rigidbody>();
 }
 
+RagdollItem* RagdollItem::StruckBy(const engine::Collision& collision) {
+  engine::GameObject* other =
+      collision.collider ? collision.collider->gameObject() : collision.gameObject;
+  return other ? other->GetComponent<RagdollItem>() : nullptr;
+}
+
+void RagdollItem::FlyOffIfBeaten(const glm::vec3& blowVelocity) {
+  const Vorn_DollController* fighter = parent ? parent->dollController.get() : nullptr;
+  if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
+  const float speed = glm::length(blowVelocity);
+  if (!fighter || fighter->isLife || !rigidbody || speed <= 0.0f) return;
+  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+  const float force = director ? director->finalForce : UI_Vorn_MainCanvas::kDefaultFinalForce;
+  rigidbody->AddForce(blowVelocity / speed * force, engine::ForceMode::Force);
+}
+
 void RagdollItem::FixedUpdate() {
   if (cldwn > 0.0f) cldwn -= engine::Time::fixedDeltaTime();
 }
 
 void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
-  engine::GameObject* other =
-      collision.collider ? collision.collider->gameObject() : collision.gameObject;
-  RagdollItem* struck = other ? other->GetComponent<RagdollItem>() : nullptr;
+  RagdollItem* struck = StruckBy(collision);
   if (!struck || struck->parent == parent) return;
   if (!parent || !parent->dollController) {
     if (!warnedNoOwner_) engine::Log::Warning("RagdollItem: a part with no fighter cannot strike");
@@ -52,18 +66,15 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
     if (victim) victim->ChangeHP(-amount);
     striker->DealtDamage(amount);
 
+    struck->FlyOffIfBeaten(velocity);
     UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
-    if (victim && !victim->isLife && struck->rigidbody && speed > 0.0f) {
-      const float force = director ? director->finalForce : UI_Vorn_MainCanvas::kDefaultFinalForce;
-      struck->rigidbody->AddForce(velocity / speed * force, engine::ForceMode::Force);
-    }
     if (striker->faceController) striker->faceController->OnAngry();
 
     if (amount > 1.0f) {
       currentDmg += amount;
       const bool hasContact = collision.contactCount() > 0;
       const glm::vec3 point =
-          hasContact ? collision.GetContact(0).point : other->transform()->position();
+          hasContact ? collision.GetContact(0).point : struck->transform()->position();
       engine::GameObject* knock = director ? director->CreateKnock(point) : nullptr;
       if (knock) {
         // The number marks damage the player took when the striker is not the player's side.

@@ -3,6 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class Rigidbody;
 }
@@ -27,6 +29,11 @@ class RagdollItem : public engine::Component {
   // Below this struck-part speed the blow formula would grow without bound; a part standing
   // still is taken to move at this speed.
   static constexpr float kMinStruckSpeed = 1.0f;
+
+  // The hit item on the other side of a contact, if it has one.
+  static RagdollItem* StruckBy(const engine::Collision& collision);
+  // A part of a fighter that a blow has just beaten flies off along the blow.
+  void FlyOffIfBeaten(const glm::vec3& blowVelocity);
 
   void Start() override;
   void FixedUpdate() override;

@@ -8,7 +8,6 @@
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
 #include "game/combat/Vorn_DollController.h"
-#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace game {
 
@@ -17,9 +16,7 @@ void Vorn_Weapon::Start() {
 }
 
 void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
-  engine::GameObject* other =
-      collision.collider ? collision.collider->gameObject() : collision.gameObject;
-  RagdollItem* struck = other ? other->GetComponent<RagdollItem>() : nullptr;
+  RagdollItem* struck = RagdollItem::StruckBy(collision);
   if (!struck || struck->parent == parent) return;
   if (!parent || !parent->dollController) return;
   Vorn_DollController* striker = parent->dollController;
@@ -31,12 +28,7 @@ void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
 
   Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
   if (victim) victim->ChangeHP(-(damageModificator * striker->Damage * (1.0f - struck->resist)));
-  if (!struck->rigidbody) struck->rigidbody = struck->GetComponent<engine::Rigidbody>();
-  if (victim && !victim->isLife && struck->rigidbody && speed > 0.0f) {
-    UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
-    const float force = director ? director->finalForce : UI_Vorn_MainCanvas::kDefaultFinalForce;
-    struck->rigidbody->AddForce(velocity / speed * force, engine::ForceMode::Force);
-  }
+  struck->FlyOffIfBeaten(velocity);
   if (striker->faceController) striker->faceController->OnAngry();
 }
 
