@@ -237,7 +237,7 @@ std::uint64_t AutoplayPilot::PoseHash() {
   return h;
 }
 
-void AutoplayPilot::LateUpdate() {
+void AutoplayPilot::OnApplicationQuit() {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(PoseHash()));
   engine::RunReport::Set("poseHash", std::string(hex));

@@ -52,7 +52,8 @@ class AutoplayPilot : public engine::Component {
   int finishTaps = 0;   // taps on the finishing-blow prompt
 
   void Update() override;
-  void LateUpdate() override;
+  // The report is read once the run ends; the pose hash walks every body, so it is taken then.
+  void OnApplicationQuit() override;
 
   // A hash of the position of every rigid body of the active scene, in creation order.
   static std::uint64_t PoseHash();
