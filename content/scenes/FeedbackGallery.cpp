@@ -9,7 +9,6 @@
 #include "content/effects/FightEffects.h"
 #include "content/fighters/FighterTemplates.h"
 #include "content/hud/Feedback.h"
-#include "content/scenes/LevelScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -33,7 +32,6 @@
 #include "game/combat/UI_OnHitTextPopup.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/combat/WSUI_DmgNumbers.h"
-#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace content {
 namespace {
