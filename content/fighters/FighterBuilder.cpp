@@ -34,6 +34,9 @@ constexpr glm::vec3 kGuardHandR{0.16f, 1.48f, 0.24f};
 
 // The enemies' attacks: "Num" picks one, "Blend" goes from a cautious to a full-force version.
 constexpr const char* kEnemyAttacksAsset = "anim/enemy_attacks.json";
+// The player's body animations: the finishing blows ("FatalityPower" 1..5, each with the clip
+// event "FatalityHitConnect" where the blow lands and "FinishDone" as it ends) and "Victory".
+constexpr const char* kPlayerBodyAsset = "anim/player_body.json";
 
 enum class JointKind { None, Ball, Hinge };
 
@@ -250,6 +253,13 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     animator->SetController(kEnemyAttacksAsset);
     fighter->pointsAnimator = animator;
     rig->AddComponent<game::Vorn_EnemiesAnimationControl>()->pointsAnimator = animator;
+  } else {
+    // Off while the handles hold the targets: an animator writes every target it animates each
+    // frame. The finishing blow and the victory switch it on.
+    auto* animator = rig->AddComponent<engine::Animator>();
+    animator->SetController(kPlayerBodyAsset);
+    animator->SetEnabled(false);
+    fighter->baseAnimator = animator;
   }
 
   engine::GameObject* lookPoints = engine::NewGameObject("BattleLookPoints", root->transform());

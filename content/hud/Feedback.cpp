@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/TimeLerper.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/UI_OnHitTextPopup.h"
@@ -41,6 +42,9 @@ const glm::vec4 kWord{1.0f, 0.85f, 0.2f, 1.0f};
 const glm::vec4 kZoneGreen{0.3f, 0.82f, 0.38f, 1.0f};
 const glm::vec4 kZoneYellow{1.0f, 0.82f, 0.2f, 1.0f};
 const glm::vec4 kZoneRed{0.92f, 0.24f, 0.2f, 1.0f};
+// A face hides once its fighter is turned this far from the camera (the cosine of the angle
+// between its facing and the line of sight): about 55 degrees short of straight away.
+constexpr float kBackTurned = 0.55f;
 
 GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
                  glm::vec2 size) {
@@ -144,7 +148,8 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
   out.canvas = engine::NewUiObject("FinishHimCanvas", parent->transform());
   RectOf(out.canvas)->Stretch();
 
-  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, 650.0f}, {1000.0f, 170.0f});
+  // Over the meter it asks for, clear of the strip of faces and the hit words at the top.
+  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, -425.0f}, {1000.0f, 170.0f});
   Label(title, "FINISH HIM!", 130.0f, glm::vec4(0.95f, 0.2f, 0.16f, 1.0f), 8.0f);
   GameObject* hint = Node("Hint", out.canvas, {0.5f, 0.5f}, {0.0f, -660.0f}, {900.0f, 60.0f});
   Label(hint, "tap when the marker is in the green", 44.0f, glm::vec4(1.0f), 3.0f);
@@ -187,10 +192,11 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
   out.meter->MeterScale = RectOf(scale);
   out.meter->MeterFinger = RectOf(finger);
   out.meter->meterTm = -1.0f;
-  // The numbers select the fighter's finishing animations; the middle gives the heaviest ones.
+  // The numbers select the player's finishing animations (anim/player_body.json: 1 uppercut,
+  // 2 hook, 3 kick, 4 hammer fists, 5 straight; 0 is none); the middle gives the heaviest.
   out.meter->GreenFatality = {4, 5};
   out.meter->YellowFatality = {1, 2};
-  out.meter->RedFatality = {0};
+  out.meter->RedFatality = {3};
 
   out.canvas->SetActive(false);
   meterGo->SetActive(false);
@@ -281,6 +287,12 @@ void FaceStickers::Place(const Sticker& s) const {
     centre = cam->WorldToScreenPoint(faceT->position());
     visible = centre.z > cam->nearClipPlane;
   }
+  if (visible) {
+    // A fighter seen from behind shows the back of its head: no face there.
+    const glm::vec3 toHead = faceT->position() - cam->transform()->position();
+    const float away = glm::dot(f->transform()->forward(), toHead);
+    visible = away <= kBackTurned * glm::length(toHead);
+  }
   if (anchor->activeSelf() != visible) anchor->SetActive(visible);
   if (!visible) return;
 
@@ -343,11 +355,9 @@ void FinishHimPrompter::Update() {
   if (meter->choices() != choicesSeen_) {
     choicesSeen_ = meter->choices();
     finishing_ = enemy;
-    engine::Animator* body = player ? player->baseAnimator.get() : nullptr;
-    const bool canPlay = body && body->usable() && body->HasParameter("FatalityPower");
-    if (player && !canPlay) StartCoroutine(StandInFinish(player));
+    StartFinish(player);
   }
-  if (!fightOn) return;
+  if (!fightOn || finishing()) return;
   if (finishing_ && finishing_.get() == enemy) return;
 
   game::UI_ComboMeter* combo = director->Combometer;
@@ -369,31 +379,97 @@ void FinishHimPrompter::Show(game::Vorn_DollController* player, game::Vorn_DollC
   player->ComboCleared();
 }
 
-engine::Routine FinishHimPrompter::StandInFinish(engine::Ref<game::Vorn_DollController> player) {
-  // A wind-up and a straight punch of the right hand at the enemy's head, then the blow lands.
-  engine::Ref<engine::GameObject> target = player->RHand.Target;
-  game::Vorn_DollController* enemy = director ? director->enemyDollController() : nullptr;
-  const glm::vec3 from = target ? target->transform()->position() : glm::vec3(0.0f);
-  glm::vec3 aim = from;
-  if (enemy && enemy->MyHead) aim = enemy->MyHead->transform()->position();
-  const glm::vec3 back = from - 0.35f * (aim - from) + glm::vec3(0.0f, 0.05f, 0.0f);
-  const glm::vec3 through = aim + 0.15f * (aim - from);
-  const float windUp = 0.35f * standInDelay;
-  float t = 0.0f;
-  while (t < standInDelay) {
-    co_await engine::NextFrame{};
-    t += engine::Time::deltaTime();
-    if (!player || !target) break;
-    const glm::vec3 p =
-        t < windUp
-            ? glm::mix(from, back, t / windUp)
-            : glm::mix(back, through, std::min(1.0f, (t - windUp) / (standInDelay - windUp)));
-    target->transform()->SetPosition(p);
+void FinishHimPrompter::Listen(engine::Animator* body) {
+  if (listening_.get() == body) return;
+  if (listening_) listening_->RemoveEventHandlers(this);
+  body->AddEventHandler(
+      "FatalityHitConnect", [this] { Connect(); }, this);
+  body->AddEventHandler(
+      "FinishDone", [this] { FinishDone(); }, this);
+  listening_ = body;
+}
+
+void FinishHimPrompter::StartFinish(game::Vorn_DollController* player) {
+  if (!player) return;
+  player_ = player;
+  connected_ = false;
+  finishDone_ = false;
+  ++finishes_;
+  engine::Animator* body = player->baseAnimator.get();
+  body_ = body;
+  if (!body || !body->usable() || !body->HasParameter("FatalityPower")) {
+    engine::Log::Warning(
+        "FinishHimPrompter: the player's fighter has no finishing animations; the blow lands at "
+        "once");
+    Connect();
+    FinishDone();
+    return;
   }
-  if (!player || !director || director->Result()) co_return;
-  engine::Log::Info("FinishHimPrompter: no finishing animation, a stand-in punch connects");
-  player->FatalityHitConnect();
-  if (player && target) player->ResetPositionBone(target.get());
+  Listen(body);
+  // The animator holds the targets until the finish is done: the handles go meanwhile.
+  if (director->WidgetsContainer) director->WidgetsContainer->SetActive(false);
+  // The meter has set the number already when it knows the animator; a prompt shown by other
+  // bindings may not have told it.
+  body->SetInteger("FatalityPower", meter->chosenFatality());
+  // From the guard, whatever state the last finish left the animator in, so that the chosen
+  // animation starts at once.
+  body->Play("Guard");
+  body->SetEnabled(true);
+  game::TimeLerper::LerpTime(windUpTimeScale, windUpEaseRate);
+  StartCoroutine(Watch(finishes_));
+}
+
+engine::Routine FinishHimPrompter::Watch(int finish) {
+  // One animation step later the animator has taken up the number, or found nothing to play.
+  co_await engine::NextFrame{};
+  if (finish != finishes_ || finishDone_) co_return;
+  if (body_ && body_->IsInState("Guard") && !body_->IsInTransition()) {
+    engine::Log::Warning("FinishHimPrompter: no finishing animation for number " +
+                         std::to_string(meter ? meter->chosenFatality() : -1) +
+                         "; the blow lands at once");
+    Connect();
+    FinishDone();
+    co_return;
+  }
+  co_await engine::WaitForSecondsRealtime{giveUpAfter};
+  if (finish != finishes_ || finishDone_) co_return;
+  engine::Log::Warning("FinishHimPrompter: the finishing animation did not end; it is cut short");
+  FinishDone();
+}
+
+void FinishHimPrompter::Connect() {
+  if (connected_ || finishDone_) return;
+  connected_ = true;
+  game::Vorn_DollController* enemy = director ? director->enemyDollController() : nullptr;
+  const bool sameEnemy = enemy && enemy == finishing_.get() && enemy->IsLife();
+  if (!player_ || !player_->IsLife() || !sameEnemy || director->Result()) {
+    // Its enemy fell to an ordinary blow meanwhile (or the player did): the next enemy is not
+    // finished by a blow it never took.
+    engine::Log::Info("FinishHimPrompter: the finishing blow has no enemy left to land on");
+    game::TimeLerper::LerpTime(1.0f, 2.0f);
+    return;
+  }
+  ++blowsLanded_;
+  player_->FatalityHitConnect();
+}
+
+void FinishHimPrompter::FinishDone() {
+  if (finishDone_) return;
+  finishDone_ = true;
+  if (!connected_) {
+    // Cut short before the blow: no slow motion is left behind.
+    connected_ = true;
+    game::TimeLerper::LerpTime(1.0f, 2.0f);
+  }
+  if (!body_) return;
+  body_->SetInteger("FatalityPower", 0);
+  // After the last enemy the victory pose plays on the same animator; otherwise the handles
+  // take the targets back.
+  const bool won = director && director->Result() && player_ && player_->IsLife();
+  if (!won) body_->SetEnabled(false);
+  // Back to the player unless the fight is over (the director decides about them then).
+  if (director && !director->Result() && director->WidgetsContainer)
+    director->WidgetsContainer->SetActive(true);
 }
 
 // ---------------------------------------------------------------- putting it on a HUD

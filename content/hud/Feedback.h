@@ -73,30 +73,53 @@ class FaceStickers : public engine::Component {
 
 // Brings up the finishing-blow prompt when the player has earned it: the combo meter is
 // complete, or the current enemy's health has fallen to `lowHealth` (once per enemy). Showing it
-// spends the combo. It hides again if the fight ends another way first. When the player's body
-// animator cannot play a finishing number, a stand-in punch of the right hand plays instead and
-// the blow connects at its end, `standInDelay` after the tap, so that a tap always finishes.
+// spends the combo. It hides again if the fight ends another way first.
+//
+// After the tap it stages the finish on the player's body animator (the fighter's
+// `baseAnimator`): the animator is switched on for the finishing animation the meter chose, the
+// game slows to `windUpTimeScale` for the wind-up, the clip event "FatalityHitConnect" lands the
+// blow and "FinishDone" hands the targets back to the handles (the animator stays on for the
+// victory pose). The blow lands only on the enemy it was chosen for: if that one fell some
+// other way meanwhile, the next enemy is not killed by it and the time scale returns to 1. A
+// player without a usable body animator gets the blow at once, with a warning.
 class FinishHimPrompter : public engine::Component {
  public:
   engine::Ref<game::UI_Vorn_MainCanvas> director;
   engine::Ref<engine::GameObject> prompt;
   engine::Ref<game::UI_FatalityMeter> meter;
   float lowHealth = 0.3f;
-  float standInDelay = 0.35f;
+  float windUpTimeScale = 0.5f;
+  float windUpEaseRate = 4.0f;
+  // Seconds of real time after which a finish whose clip never ended is wound up anyway.
+  float giveUpAfter = 6.0f;
 
   bool showing() const;
+  // True from the tap until the finishing animation has ended.
+  bool finishing() const { return finishing_ && !finishDone_; }
   int shownCount() const { return shown_; }
+  int blowsLanded() const { return blowsLanded_; }
 
   void Update() override;
 
  private:
   void Show(game::Vorn_DollController* player, game::Vorn_DollController* enemy);
-  engine::Routine StandInFinish(engine::Ref<game::Vorn_DollController> player);
+  void StartFinish(game::Vorn_DollController* player);
+  void Connect();
+  void FinishDone();
+  engine::Routine Watch(int finish);
+  void Listen(engine::Animator* body);
 
   engine::Ref<game::Vorn_DollController> lowHealthOffered_;
   engine::Ref<game::Vorn_DollController> finishing_;
+  engine::Ref<game::Vorn_DollController> player_;
+  engine::Ref<engine::Animator> body_;
+  engine::Ref<engine::Animator> listening_;
+  bool finishDone_ = true;
+  bool connected_ = false;
   int shown_ = 0;
   int choicesSeen_ = 0;
+  int finishes_ = 0;
+  int blowsLanded_ = 0;
 };
 
 // Everything a fight shows of its blows, on a level's HUD. Call it from the level scene's builder

@@ -137,6 +137,11 @@ void UI_Vorn_Manipulator::OnPointerDown(engine::PointerEventData& /*eventData*/)
   SetLook(fullCircle, alphaFullCircle);
 }
 
+void UI_Vorn_Manipulator::OnDisable() {
+  follow = true;
+  SetLook(emptyCircle, old_alpha);
+}
+
 void UI_Vorn_Manipulator::OnPointerUp(engine::PointerEventData& /*eventData*/) {
   SetLook(emptyCircle, old_alpha);
 }

@@ -67,6 +67,9 @@ class UI_Vorn_Manipulator : public engine::Component,
   void Awake() override;
   void Start() override;
   void LateUpdate() override;
+  // Hidden in the middle of a press or a drag, it gets neither the release nor the end of the
+  // drag: it lets go here, so that it comes back following its limb.
+  void OnDisable() override;
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnPointerUp(engine::PointerEventData& eventData) override;
