@@ -161,6 +161,26 @@ TEST_F(ManipulatorTest, TouchShowsTheFullCircleAndLettingGoTheEmptyOne) {
   EXPECT_EQ(Moved(), glm::vec3(0.0f));
 }
 
+TEST_F(ManipulatorTest, HiddenWhileHeldItLetsGoAndFollowsItsTargetWhenShownAgain) {
+  UI_Vorn_Manipulator* handle = rig.MakeHandle(target);
+  tw.Frame();
+  rig.Grab(handle);
+  ASSERT_FALSE(handle->follow);
+  ASSERT_EQ(handle->mainImage->sprite, handle->fullCircle);
+  // Hidden in the middle of the drag: neither the release nor the drag's end reaches it.
+  handle->gameObject()->SetActive(false);
+  rig.Release();
+  const glm::vec3 moved = target->transform()->position() + glm::vec3(0.3f, -0.2f, 0.0f);
+  target->transform()->SetPosition(moved);
+  handle->gameObject()->SetActive(true);
+  tw.Frame();
+  EXPECT_TRUE(handle->follow);
+  EXPECT_EQ(handle->mainImage->sprite, handle->emptyCircle);
+  EXPECT_FLOAT_EQ(handle->mainImage->color.a, 0.7f);
+  EXPECT_NEAR(glm::distance(HandleRig::ScreenOf(handle->transform()), Projected(moved)), 0.0f,
+              0.01f);
+}
+
 TEST_F(ManipulatorTest, AHandleWhoseTargetIsGoneRemovesItselfAndNothingBreaks) {
   UI_Vorn_Manipulator* handle = rig.MakeHandle(target);
   engine::GameObject* go = handle->gameObject();
