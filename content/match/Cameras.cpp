@@ -130,7 +130,7 @@ CameraRig AddCameraRig(engine::Scene& scene, GameObject* mainCamera, float halfG
   const ShotLook playerWin{{-1.0f, 0.7f, -2.6f}, {0.0f, -0.3f, 0.0f}, 45.0f, 0.8f};
   // Three-quarters from behind the player, close on both upper bodies: the wind-up and the
   // blow read whole, and the enemy's face takes it. Quick, so that it is there for the wind-up.
-  const ShotLook fatality{{-0.75f, 0.3f, -2.1f}, {-0.1f, -0.3f, 0.0f}, 50.0f, 0.25f};
+  const ShotLook fatality{{-0.35f, 0.3f, -2.5f}, {-0.4f, -0.3f, 0.0f}, 50.0f, 0.25f};
   // Looking down on the enemy's body where it falls, away from the player.
   const ShotLook knockOut{{0.2f, 1.4f, -2.8f}, {0.8f, -1.0f, 0.0f}, 50.0f, 0.4f};
 
