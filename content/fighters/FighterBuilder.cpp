@@ -1,9 +1,11 @@
 #include "content/fighters/FighterBuilder.h"
 
+#include <string>
 #include <vector>
 
 #include "content/FightLayers.h"
 #include "content/Visuals.h"
+#include "content/effects/FightEffects.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -260,6 +262,19 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     animator->SetController(kPlayerBodyAsset);
     animator->SetEnabled(false);
     fighter->baseAnimator = animator;
+
+    // The finishing blows' glows, by number: on the limbs each finishing animation strikes
+    // with (none for 0).
+    engine::Transform* handL = parts[kHandL]->transform();
+    engine::Transform* handR = parts[kHandR]->transform();
+    engine::Transform* footR = parts[kFootR]->transform();
+    const std::vector<std::vector<engine::Transform*>> strikers = {
+        {}, {handR}, {handL}, {footR}, {handL, handR}, {handR}};
+    fighter->FatalFX.push_back(nullptr);
+    for (size_t n = 1; n < strikers.size(); ++n) {
+      const std::string name = "FinishGlow_" + std::to_string(n);
+      fighter->FatalFX.push_back(BuildFinishingGlow(root->transform(), name.c_str(), strikers[n]));
+    }
   }
 
   engine::GameObject* lookPoints = engine::NewGameObject("BattleLookPoints", root->transform());

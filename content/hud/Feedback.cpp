@@ -415,6 +415,9 @@ void FinishHimPrompter::StartFinish(game::Vorn_DollController* player) {
   // animation starts at once.
   body->Play("Guard");
   body->SetEnabled(true);
+  // The animation's own fist lands a moment before its event: the enemy it is for takes no
+  // ordinary blow meanwhile, so that the finish lands on it.
+  if (finishing_) finishing_->immunity = true;
   game::TimeLerper::LerpTime(windUpTimeScale, windUpEaseRate);
   StartCoroutine(Watch(finishes_));
 }
@@ -440,6 +443,7 @@ engine::Routine FinishHimPrompter::Watch(int finish) {
 void FinishHimPrompter::Connect() {
   if (connected_ || finishDone_) return;
   connected_ = true;
+  if (finishing_) finishing_->immunity = false;
   game::Vorn_DollController* enemy = director ? director->enemyDollController() : nullptr;
   const bool sameEnemy = enemy && enemy == finishing_.get() && enemy->IsLife();
   if (!player_ || !player_->IsLife() || !sameEnemy || director->Result()) {
@@ -457,8 +461,9 @@ void FinishHimPrompter::FinishDone() {
   if (finishDone_) return;
   finishDone_ = true;
   if (!connected_) {
-    // Cut short before the blow: no slow motion is left behind.
+    // Cut short before the blow: no slow motion or shield is left behind.
     connected_ = true;
+    if (finishing_) finishing_->immunity = false;
     game::TimeLerper::LerpTime(1.0f, 2.0f);
   }
   if (!body_) return;

@@ -79,9 +79,11 @@ class FaceStickers : public engine::Component {
 // `baseAnimator`): the animator is switched on for the finishing animation the meter chose, the
 // game slows to `windUpTimeScale` for the wind-up, the clip event "FatalityHitConnect" lands the
 // blow and "FinishDone" hands the targets back to the handles (the animator stays on for the
-// victory pose). The blow lands only on the enemy it was chosen for: if that one fell some
-// other way meanwhile, the next enemy is not killed by it and the time scale returns to 1. A
-// player without a usable body animator gets the blow at once, with a warning.
+// victory pose). Until the event that enemy takes no ordinary blow (the animation's fist
+// arrives a moment before it), so that the finish lands on it. The blow lands only on the enemy
+// it was chosen for: if that one fell some other way meanwhile, the next enemy is not killed by
+// it and the time scale returns to 1. A player without a usable body animator gets the blow at
+// once, with a warning.
 class FinishHimPrompter : public engine::Component {
  public:
   engine::Ref<game::UI_Vorn_MainCanvas> director;

@@ -141,8 +141,11 @@ TEST_F(FinishingBlowTest, WhenItsEnemyFallsFirstTheBlowSparesTheNextOne) {
   BringUpThePrompt(5);
   Tap();
   ASSERT_TRUE(prompter->finishing());
-  // An ordinary blow ends the enemy before the finishing one lands.
-  director->enemyDollController()->ChangeHP(-1000.0f);
+  // Ordinary blows cannot end it meanwhile, but something else can: it is knocked out.
+  Vorn_DollController* enemy = director->enemyDollController();
+  enemy->ChangeHP(-1000.0f);
+  ASSERT_TRUE(enemy->IsLife()) << "shielded until the finishing blow";
+  enemy->KOd();
   tw.Frame();
   Vorn_DollController* next = director->enemyDollController();
   ASSERT_NE(next, nullptr);
