@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Json.h"
 #include "game/FightFixture.h"
 #include "game/combat/Vorn_EnemiesAnimationControl.h"
 
