@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Builders.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -37,28 +38,14 @@ class ReplayOnEnable : public engine::Component {
 };
 
 GameObject* Graphic(GameObject* panel, const GraphicLook& look) {
-  GameObject* root = engine::NewUiObject(look.name, panel->transform());
-  engine::RectOf(root)->Place({0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 480.0f});
+  GameObject* root = ui::Rect(look.name, panel, {0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 480.0f});
 
-  GameObject* burst = engine::NewUiObject("Burst", root->transform());
-  engine::RectOf(burst)->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
-  auto* ring = burst->AddComponent<engine::Image>();
-  ring->sprite = engine::Sprites::Ring(0.1f);
-  ring->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-  ring->raycastTarget = false;
+  GameObject* burst = ui::Rect("Burst", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
+  ui::Picture(burst, engine::Sprites::Ring(0.1f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
 
   GameObject* labelGo = engine::NewUiObject("Label", root->transform());
   engine::RectOf(labelGo)->Stretch();
-  auto* label = labelGo->AddComponent<engine::Text>();
-  label->text = look.text;
-  label->fontSize = look.fontSize;
-  label->fontStyle = engine::FontStyle::Bold;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->wrap = false;
-  label->color = look.color;
-  label->outlineWidth = 10.0f;
-  label->outlineColor = look.outline;
-  label->raycastTarget = false;
+  ui::Label(labelGo, look.text, look.fontSize, look.color, 10.0f)->outlineColor = look.outline;
 
   auto* animator = root->AddComponent<engine::Animator>();
   animator->SetController(std::string(look.controller));

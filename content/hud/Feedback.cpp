@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Builders.h"
 #include "engine/anim/Animator.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
@@ -34,6 +35,9 @@ namespace {
 using engine::GameObject;
 using engine::Image;
 using engine::RectOf;
+using ui::Label;
+using ui::Picture;
+using ui::Rect;
 
 const glm::vec4 kInk{0.07f, 0.06f, 0.09f, 1.0f};
 const glm::vec4 kTrack{0.06f, 0.06f, 0.08f, 0.72f};
@@ -46,41 +50,10 @@ const glm::vec4 kZoneRed{0.92f, 0.24f, 0.2f, 1.0f};
 // between its facing and the line of sight): about 55 degrees short of straight away.
 constexpr float kBackTurned = 0.55f;
 
-GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                 glm::vec2 size) {
-  GameObject* go = engine::NewUiObject(name, parent->transform());
-  RectOf(go)->Place(anchor, pos, size);
-  return go;
-}
-
-Image* Picture(GameObject* go, const engine::Sprite* sprite, glm::vec4 color,
-               Image::Type type = Image::Type::Simple) {
-  auto* img = go->AddComponent<Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->type = type;
-  img->raycastTarget = false;
-  return img;
-}
-
-engine::Text* Label(GameObject* go, const std::string& text, float size, glm::vec4 color,
-                    float outline = 4.0f) {
-  auto* t = go->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->fontStyle = engine::FontStyle::Bold;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->wrap = false;
-  t->color = color;
-  t->outlineWidth = outline;
-  t->raycastTarget = false;
-  return t;
-}
-
 // A face part: a sprite at a point of the face, in face units (the face is 100 across).
 Image* Part(GameObject* face, const char* name, const engine::Sprite* sprite, glm::vec2 at,
             glm::vec2 size, bool shown = true) {
-  GameObject* go = Node(name, face, {0.5f, 0.5f}, at, size);
+  GameObject* go = Rect(name, face, {0.5f, 0.5f}, at, size);
   Image* img = Picture(go, sprite, kInk);
   go->SetActive(shown);
   return img;
@@ -106,7 +79,7 @@ void SwitchOff(GameObject* go) {
 // ---------------------------------------------------------------- pieces
 
 game::UI_ComboMeter* BuildComboMeter(GameObject* parent) {
-  GameObject* combo = Node("ComboMeter", parent, {0.5f, 0.0f}, {0.0f, 150.0f}, {620.0f, 44.0f});
+  GameObject* combo = Rect("ComboMeter", parent, {0.5f, 0.0f}, {0.0f, 150.0f}, {620.0f, 44.0f});
   Picture(combo, engine::Sprites::Bar(), kTrack, Image::Type::Sliced);
   GameObject* area = engine::NewUiObject("FillArea", combo->transform());
   RectOf(area)->Stretch(6.0f, 6.0f, 6.0f, 6.0f);
@@ -120,7 +93,7 @@ game::UI_ComboMeter* BuildComboMeter(GameObject* parent) {
   slider->disabledColor = glm::vec4(1.0f);
   slider->SetValueWithoutNotify(0.0f);
 
-  GameObject* caption = Node("Caption", combo, {0.5f, 1.0f}, {0.0f, 44.0f}, {400.0f, 44.0f});
+  GameObject* caption = Rect("Caption", combo, {0.5f, 1.0f}, {0.0f, 44.0f}, {400.0f, 44.0f});
   Label(caption, "COMBO", 38.0f, glm::vec4(1.0f, 0.92f, 0.75f, 1.0f), 3.0f);
 
   auto* meter = combo->AddComponent<game::UI_ComboMeter>();
@@ -129,7 +102,7 @@ game::UI_ComboMeter* BuildComboMeter(GameObject* parent) {
 }
 
 game::UI_OnHitTextPopup* BuildHitWords(GameObject* parent) {
-  GameObject* words = Node("HitWords", parent, {0.5f, 0.5f}, {0.0f, 470.0f}, {900.0f, 160.0f});
+  GameObject* words = Rect("HitWords", parent, {0.5f, 0.5f}, {0.0f, 470.0f}, {900.0f, 160.0f});
   GameObject* word = engine::NewUiObject("Word", words->transform());
   RectOf(word)->Stretch();
   engine::Text* text = Label(word, "", 120.0f, glm::vec4(kWord.r, kWord.g, kWord.b, 0.0f), 7.0f);
@@ -149,16 +122,16 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
   RectOf(out.canvas)->Stretch();
 
   // Over the meter it asks for, clear of the strip of faces and the hit words at the top.
-  GameObject* title = Node("Title", out.canvas, {0.5f, 0.5f}, {0.0f, -425.0f}, {1000.0f, 170.0f});
+  GameObject* title = Rect("Title", out.canvas, {0.5f, 0.5f}, {0.0f, -425.0f}, {1000.0f, 170.0f});
   Label(title, "FINISH HIM!", 130.0f, glm::vec4(0.95f, 0.2f, 0.16f, 1.0f), 8.0f);
-  GameObject* hint = Node("Hint", out.canvas, {0.5f, 0.5f}, {0.0f, -660.0f}, {900.0f, 60.0f});
+  GameObject* hint = Rect("Hint", out.canvas, {0.5f, 0.5f}, {0.0f, -660.0f}, {900.0f, 60.0f});
   Label(hint, "tap when the marker is in the green", 44.0f, glm::vec4(1.0f), 3.0f);
 
   // Below the fighters, over the ground, so that the blow stays in view.
   GameObject* meterGo =
-      Node("FatalityMeter", out.canvas, {0.5f, 0.5f}, {0.0f, -560.0f}, {860.0f, 120.0f});
+      Rect("FatalityMeter", out.canvas, {0.5f, 0.5f}, {0.0f, -560.0f}, {860.0f, 120.0f});
   Picture(meterGo, engine::Sprites::RoundedPanel(30), kTrack, Image::Type::Sliced);
-  GameObject* scale = Node("Scale", meterGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, 56.0f});
+  GameObject* scale = Rect("Scale", meterGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {780.0f, 56.0f});
   // Zones as fractions of the scale: |phase| ≤ 0.25 green, up to 0.75 yellow, the rest red.
   struct Band {
     float from, to;
@@ -181,7 +154,7 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
   RectOf(frame)->Stretch(-4.0f, -4.0f, -4.0f, -4.0f);
   Picture(frame, engine::Sprites::RoundedFrame(10, 5), kInk, Image::Type::Sliced);
 
-  GameObject* finger = Node("Finger", scale, {0.0f, 0.5f}, {0.0f, 0.0f}, {22.0f, 104.0f});
+  GameObject* finger = Rect("Finger", scale, {0.0f, 0.5f}, {0.0f, 0.0f}, {22.0f, 104.0f});
   RectOf(finger)->SetPivot({0.5f, 0.5f});
   Picture(finger, engine::Sprites::Bar(), glm::vec4(1.0f), Image::Type::Simple);
   GameObject* fingerCore = engine::NewUiObject("Core", finger->transform());
@@ -204,14 +177,14 @@ FinishHimPrompt BuildFinishHimPrompt(GameObject* parent) {
 }
 
 engine::Animator* BuildFaceRig(GameObject* parent, float size) {
-  GameObject* face = Node("FaceRig", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+  GameObject* face = Rect("FaceRig", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
   face->transform()->SetLocalScale(glm::vec3(size / 100.0f, size / 100.0f, 1.0f));
   const engine::Sprite* dot = engine::Sprites::Circle();
   const engine::Sprite* bar = engine::Sprites::Bar();
   for (const char* side : {"L", "R"}) {
     const float x = side[0] == 'L' ? -18.0f : 18.0f;
     Image* eye = Part(face, (std::string("Eye") + side).c_str(), dot, {x, 6.0f}, {15.0f, 19.0f});
-    GameObject* glint = Node("Glint", eye->gameObject(), {0.5f, 0.5f}, {3.0f, 4.0f}, {5, 5});
+    GameObject* glint = Rect("Glint", eye->gameObject(), {0.5f, 0.5f}, {3.0f, 4.0f}, {5, 5});
     Picture(glint, dot, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
     Arc(face, (std::string("Happy") + side).c_str(), {x, 2.0f}, {20.0f, 20.0f}, true);
     Part(face, (std::string("Ko") + side).c_str(), engine::Sprites::Icon(engine::IconShape::Cross),

@@ -1,5 +1,6 @@
 #include "content/hud/FightHud.h"
 
+#include "content/Builders.h"
 #include "content/hud/Countdown.h"
 #include "content/hud/Feedback.h"
 #include "content/hud/Strip.h"
@@ -40,19 +41,11 @@ GameObject* Panel(const char* name, GameObject* parent) {
   return go;
 }
 
-engine::Text* Label(GameObject* parent, const std::string& text, float size, glm::vec4 color,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+// A line of text over the whole of its parent.
+engine::Text* Label(GameObject* parent, const std::string& text, float size, glm::vec4 color) {
   GameObject* go = engine::NewUiObject("Label", parent->transform());
   Rect(go)->Stretch();
-  auto* t = go->AddComponent<engine::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->fontStyle = engine::FontStyle::Bold;
-  t->alignment = alignment;
-  t->color = color;
-  t->outlineWidth = 3.0f;
-  t->raycastTarget = false;
-  return t;
+  return ui::Label(go, text, size, color, 3.0f);
 }
 
 // A health bar: a dark rounded track, a coloured fill that the slider stretches, and the
@@ -60,23 +53,15 @@ engine::Text* Label(GameObject* parent, const std::string& text, float size, glm
 game::SliderHandler* HealthBar(GameObject* parent, const char* name, glm::vec2 anchor,
                                glm::vec2 position, glm::vec4 fillColor,
                                engine::Slider::Direction direction) {
-  GameObject* bar = engine::NewUiObject(name, parent->transform());
-  Rect(bar)->Place(anchor, position, glm::vec2(460.0f, 56.0f));
-  auto* track = bar->AddComponent<engine::Image>();
-  track->sprite = engine::Sprites::Bar();
-  track->type = engine::Image::Type::Sliced;
-  track->color = glm::vec4(0.08f, 0.08f, 0.1f, 0.85f);
-  track->raycastTarget = false;
+  GameObject* bar = ui::Rect(name, parent, anchor, position, glm::vec2(460.0f, 56.0f));
+  ui::Picture(bar, engine::Sprites::Bar(), glm::vec4(0.08f, 0.08f, 0.1f, 0.85f),
+              engine::Image::Type::Sliced);
 
   GameObject* area = engine::NewUiObject("FillArea", bar->transform());
   Rect(area)->Stretch(6.0f, 6.0f, 6.0f, 6.0f);
   GameObject* fill = engine::NewUiObject("Fill", area->transform());
   Rect(fill)->Stretch();
-  auto* fillImage = fill->AddComponent<engine::Image>();
-  fillImage->sprite = engine::Sprites::Bar();
-  fillImage->type = engine::Image::Type::Sliced;
-  fillImage->color = fillColor;
-  fillImage->raycastTarget = false;
+  ui::Picture(fill, engine::Sprites::Bar(), fillColor, engine::Image::Type::Sliced);
 
   auto* slider = bar->AddComponent<engine::Slider>();
   slider->fillRect = Rect(fill);

@@ -1,5 +1,6 @@
 #include "content/hud/Strip.h"
 
+#include "content/Builders.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
@@ -15,6 +16,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Image;
+using ui::Picture;
 
 constexpr float kFace = 96.0f;
 constexpr float kSpacing = 18.0f;
@@ -27,33 +29,23 @@ const glm::vec4 kSkin{0.93f, 0.45f, 0.38f, 1.0f};
 const glm::vec4 kInk{0.12f, 0.08f, 0.08f, 1.0f};
 const glm::vec4 kDone{0.25f, 0.25f, 0.28f, 0.9f};
 
-Image* AddImage(GameObject* go, const engine::Sprite* sprite, glm::vec4 color) {
-  auto* img = go->AddComponent<Image>();
-  img->sprite = sprite;
-  img->color = color;
-  img->raycastTarget = false;
-  return img;
-}
-
 // A child rectangle centred at offset from its parent's centre.
 GameObject* Centred(const char* name, GameObject* parent, glm::vec2 offset, glm::vec2 size) {
-  GameObject* go = engine::NewUiObject(name, parent->transform());
-  engine::RectOf(go)->Place({0.5f, 0.5f}, offset, size);
-  return go;
+  return ui::Rect(name, parent, {0.5f, 0.5f}, offset, size);
 }
 
 // An enemy's scowl: a round red head, two eyes under slanted brows, a flat mouth.
 Image* FacePicture(GameObject* face) {
   GameObject* head = Centred("Face", face, {0, 0}, glm::vec2(kFace - 16.0f));
-  Image* picture = AddImage(head, engine::Sprites::Circle(), kSkin);
+  Image* picture = Picture(head, engine::Sprites::Circle(), kSkin);
   for (float side : {-1.0f, 1.0f}) {
-    AddImage(Centred("Eye", head, {side * 16.0f, 6.0f}, glm::vec2(13.0f)),
-             engine::Sprites::Circle(), kInk);
+    Picture(Centred("Eye", head, {side * 16.0f, 6.0f}, glm::vec2(13.0f)), engine::Sprites::Circle(),
+            kInk);
     GameObject* brow = Centred("Brow", head, {side * 15.0f, 20.0f}, {22.0f, 6.0f});
     brow->transform()->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, side * 20.0f));
-    AddImage(brow, engine::Sprites::Bar(), kInk);
+    Picture(brow, engine::Sprites::Bar(), kInk);
   }
-  AddImage(Centred("Mouth", head, {0.0f, -20.0f}, {28.0f, 6.0f}), engine::Sprites::Bar(), kInk);
+  Picture(Centred("Mouth", head, {0.0f, -20.0f}, {28.0f, 6.0f}), engine::Sprites::Bar(), kInk);
   return picture;
 }
 
@@ -62,14 +54,14 @@ GameObject* BuildFace(engine::Transform* parent) {
   engine::RectOf(go)->SetSizeDelta(glm::vec2(kFace));
   auto* item = go->AddComponent<game::FaceItem>();
   // A dark disc behind everything so that a face reads on any sky.
-  AddImage(Centred("Back", go, {0, 0}, glm::vec2(kFace - 8.0f)), engine::Sprites::Circle(), kTrack);
+  Picture(Centred("Back", go, {0, 0}, glm::vec2(kFace - 8.0f)), engine::Sprites::Circle(), kTrack);
   item->faceImage = FacePicture(go);
   GameObject* done = Centred("Done", go, {0, 0}, glm::vec2(kFace - 16.0f));
-  item->doneImage = AddImage(done, engine::Sprites::Circle(), kDone);
-  AddImage(Centred("Skull", done, {0, 0}, glm::vec2(kFace - 40.0f)),
-           engine::Sprites::Icon(engine::IconShape::Skull), glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
-  item->edgeImage = AddImage(Centred("Edge", go, {0, 0}, glm::vec2(kFace + 6.0f)),
-                             engine::Sprites::Ring(0.12f), kFrame);
+  item->doneImage = Picture(done, engine::Sprites::Circle(), kDone);
+  Picture(Centred("Skull", done, {0, 0}, glm::vec2(kFace - 40.0f)),
+          engine::Sprites::Icon(engine::IconShape::Skull), glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+  item->edgeImage = Picture(Centred("Edge", go, {0, 0}, glm::vec2(kFace + 6.0f)),
+                            engine::Sprites::Ring(0.12f), kFrame);
   return go;
 }
 
@@ -95,11 +87,11 @@ game::EnemiesSliderCanvas* BuildEnemyStrip(GameObject* parent, glm::vec2 anchor,
 
   GameObject* bar = engine::NewUiObject("Progress", strip->transform());
   engine::RectOf(bar)->Place({0.5f, 0.0f}, {0.0f, 0.0f}, glm::vec2(width * 0.8f, kBarHeight));
-  Image* track = AddImage(bar, engine::Sprites::Bar(), kTrack);
+  Image* track = Picture(bar, engine::Sprites::Bar(), kTrack);
   track->type = Image::Type::Sliced;
   GameObject* fillGo = engine::NewUiObject("Fill", bar->transform());
   engine::RectOf(fillGo)->Stretch(3.0f, 3.0f, 3.0f, 3.0f);
-  Image* fill = AddImage(fillGo, engine::Sprites::Bar(), kFill);
+  Image* fill = Picture(fillGo, engine::Sprites::Bar(), kFill);
   fill->type = Image::Type::Filled;
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillOrigin = Image::Origin::Left;

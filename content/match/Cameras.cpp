@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/Builders.h"
 #include "engine/cameras/CameraBrain.h"
 #include "engine/cameras/VirtualCamera.h"
 #include "engine/core/GameObject.h"
@@ -52,10 +53,7 @@ VirtualCamera* Shot(engine::Scene& scene, const char* name, bool on, int priorit
 
 void EnsurePoint(engine::Scene& scene, engine::Ref<GameObject>& point, const char* name,
                  glm::vec3 at) {
-  if (point) return;
-  GameObject* go = scene.CreateGameObject(name);
-  go->transform()->SetPosition(at);
-  point = go;
+  if (!point) point = Point(scene, name, at);
 }
 
 // Lets the finishing-blow and knock-out shots go a moment after the director brings in the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Builders.h"
 #include "content/Registry.h"
 #include "content/hud/Countdown.h"
 #include "content/match/Cameras.h"
@@ -217,12 +218,6 @@ void Stage(engine::Scene& scene) {
     post->transform()->SetLocalScale(glm::vec3(0.18f, 0.6f, 0.18f));
     engine::MeshRenderer::Add(post, PrimitiveType::Cylinder, {0.55f, 0.4f, 0.28f, 1.0f});
   }
-}
-
-GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
-  GameObject* go = scene.CreateGameObject(name);
-  go->transform()->SetPosition(at);
-  return go;
 }
 
 GameObject* ShopButton(GameObject* parent, const char* name, glm::vec2 at, engine::IconShape icon,

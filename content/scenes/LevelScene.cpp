@@ -1,5 +1,6 @@
 #include "content/scenes/LevelScene.h"
 
+#include "content/Builders.h"
 #include "content/FightLayers.h"
 #include "content/control/Handles.h"
 #include "content/effects/FightEffects.h"
@@ -43,12 +44,6 @@ using engine::GameObject;
 // other's face, the guards do not touch.
 constexpr float kPlayerX = -0.38f;
 constexpr float kEnemyX = 0.38f;
-
-GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
-  GameObject* go = scene.CreateGameObject(name);
-  go->transform()->SetPosition(at);
-  return go;
-}
 
 void BuildLight(engine::Scene& scene) {
   auto& look = engine::RenderSettings::current();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Builders.h"
 #include "content/Registry.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerBuilder.h"
@@ -37,6 +38,7 @@ using engine::TextAnchor;
 using engine::Sprites::Bar;
 using engine::Sprites::Circle;
 using engine::Sprites::RoundedPanel;
+using ui::Rect;
 
 const glm::vec4 kPanel{0.10f, 0.13f, 0.20f, 0.82f};
 const glm::vec4 kAccent{0.20f, 0.62f, 0.98f, 1.0f};
@@ -49,14 +51,6 @@ const glm::vec4 kTrack{0.0f, 0.0f, 0.0f, 0.45f};
 
 GameObject* Node(const std::string& name, GameObject* parent) {
   return engine::NewUiObject(name, parent->transform());
-}
-
-// A rectangle at an anchor of its parent: pivot on the anchor, position from it.
-GameObject* Rect(const std::string& name, GameObject* parent, glm::vec2 anchor, glm::vec2 pos,
-                 glm::vec2 size) {
-  GameObject* go = Node(name, parent);
-  RectOf(go)->Place(anchor, pos, size);
-  return go;
 }
 
 Image* AddImage(GameObject* go, const engine::Sprite* sprite, glm::vec4 color,

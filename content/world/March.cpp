@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "content/Builders.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -87,12 +88,6 @@ std::shared_ptr<engine::Texture> GroundTexture() {
   }
   tex->Apply();
   return tex;
-}
-
-GameObject* Point(engine::Scene& scene, const char* name, glm::vec3 at) {
-  GameObject* go = scene.CreateGameObject(name);
-  go->transform()->SetPosition(at);
-  return go;
 }
 
 engine::MeshRenderer* Solid(GameObject* parent, const char* name, PrimitiveType type, glm::vec3 at,
