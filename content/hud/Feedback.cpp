@@ -220,7 +220,9 @@ engine::GameObject* FaceStickers::Container() {
 }
 
 void FaceStickers::LateUpdate() {
-  std::vector<game::Vorn_DollController*> fighters;
+  // Kept between frames so that the list is not allocated anew each frame.
+  std::vector<game::Vorn_DollController*>& fighters = fighters_;
+  fighters.clear();
   if (director) {
     if (director->playerDollController) fighters.push_back(director->playerDollController);
     for (const auto& e : director->enemyDollControllers)

@@ -68,6 +68,7 @@ class FaceStickers : public engine::Component {
   void Place(const Sticker& s) const;
   engine::GameObject* Container();
   std::vector<Sticker> stickers_;
+  std::vector<game::Vorn_DollController*> fighters_;  // this frame's, reused
   engine::Ref<engine::GameObject> container_;
 };
 
