@@ -26,6 +26,12 @@ using game::Vorn_DollController;
 
 class FinishingBlowTest : public ::testing::Test {
  protected:
+  // The finish's slow motion outlives the scene: later tests of the program start at rest.
+  void TearDown() override {
+    game::TimeLerper::ResetState();
+    engine::Time::SetTimeScale(1.0f);
+  }
+
   void Load(const char* level) {
     game::TimeLerper::ResetState();
     engine::Time::SetTimeScale(1.0f);
