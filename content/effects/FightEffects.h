@@ -28,7 +28,6 @@ class FinishingGlow : public engine::Component {
 
   // Adds a glow that rides the part.
   void Follow(engine::Transform* part);
-  float age() const { return age_; }
 
   void OnEnable() override;
   void LateUpdate() override;

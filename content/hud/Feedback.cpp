@@ -342,7 +342,6 @@ void FinishHimPrompter::Update() {
 }
 
 void FinishHimPrompter::Show(game::Vorn_DollController* player, game::Vorn_DollController* enemy) {
-  ++shown_;
   lowHealthOffered_ = enemy;
   meter->MyDoll = player;
   meter->PlrAnimator = player->baseAnimator;

@@ -99,7 +99,6 @@ class FinishHimPrompter : public engine::Component {
   bool showing() const;
   // True from the tap until the finishing animation has ended.
   bool finishing() const { return finishing_ && !finishDone_; }
-  int shownCount() const { return shown_; }
   int blowsLanded() const { return blowsLanded_; }
 
   void Update() override;
@@ -119,7 +118,6 @@ class FinishHimPrompter : public engine::Component {
   engine::Ref<engine::Animator> listening_;
   bool finishDone_ = true;
   bool connected_ = false;
-  int shown_ = 0;
   int choicesSeen_ = 0;
   int finishes_ = 0;
   int blowsLanded_ = 0;
