@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth ccache
 )
 
 missing=()

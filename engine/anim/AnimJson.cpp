@@ -1,5 +1,7 @@
 #include "engine/anim/AnimJson.h"
 
+#include "engine/core/AssetPaths.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -38,7 +40,9 @@ std::optional<std::string> ResolveAssetPath(std::string_view relative, std::stri
     if (part == "..") return refuse("must not leave the assets directory");
     rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
   }
-  return std::string(VORN_ASSETS_DIR) + "/" + std::string(relative);
+  const std::string& root = AssetsDir();
+  if (root.empty()) return refuse("cannot be found: no assets folder");
+  return root + "/" + std::string(relative);
 }
 
 }  // namespace engine::animjson

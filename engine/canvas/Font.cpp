@@ -8,6 +8,7 @@
 
 #include <stb_truetype.h>
 
+#include "engine/core/AssetPaths.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -67,8 +68,8 @@ std::u32string DecodeUtf8(std::string_view s) {
 }
 
 const Font& Font::Get(FontStyle style) {
-  static const Font regular(std::string(VORN_FONT_DIR) + "/DejaVuSans.ttf");
-  static const Font bold(std::string(VORN_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  static const Font regular(FontsDir() + "/DejaVuSans.ttf");
+  static const Font bold(FontsDir() + "/DejaVuSans-Bold.ttf");
   return style == FontStyle::Bold ? bold : regular;
 }
 
