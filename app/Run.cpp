@@ -11,6 +11,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
@@ -162,8 +163,10 @@ void PrepareRun(const RunOptions& o) {
   engine::Random::InitState(o.seed);
   engine::Application::SetHeadless(o.headless);
   engine::Screen::SetResolution(o.windowWidth, o.windowHeight);
-  engine::Prefs::Open(o.dataDir.empty() ? engine::DefaultDataDirectory()
-                                        : std::filesystem::path(o.dataDir));
+  const std::filesystem::path dataDir =
+      o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+  engine::Prefs::Open(dataDir);
+  engine::Settings::Open(dataDir);
   engine::CommandLine::Clear();
   engine::CommandLine::Set("seed", std::to_string(o.seed));
   if (!o.dataDir.empty()) engine::CommandLine::Set("data-dir", o.dataDir);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,7 @@ class TestWorld {
   TestWorld() {
     engine::Log::SetConsoleEnabled(false);
     engine::Prefs::OpenInMemory();
+    engine::Settings::OpenInMemory();
     engine::Input::Reset();
     engine::Random::InitState(1);
   }

@@ -1,0 +1,58 @@
+#include "engine/core/Settings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshDir(const char* name) {
+  fs::path dir = fs::temp_directory_path() / ("vorn-settings-" + std::to_string(::getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(SettingsTest, SavedValuesReadBackAndTheEnvironmentOverrides) {
+  const fs::path dir = FreshDir("roundtrip");
+  engine::Settings::Open(dir);
+  engine::Settings::SetBool("sound.on", false);
+  engine::Settings::SetFloat("sound.volume", 0.25f);
+  engine::Settings::SetString("ads.sdkKey", "abc");
+  ASSERT_TRUE(engine::Settings::Save());
+
+  engine::Settings::Open(dir);
+  EXPECT_FALSE(engine::Settings::GetBool("sound.on", true));
+  EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sound.volume", 1.0f), 0.25f);
+  EXPECT_EQ(engine::Settings::GetString("ads.sdkKey", "x"), "abc");
+  // Wrong type and missing keys read as the fallback.
+  EXPECT_FLOAT_EQ(engine::Settings::GetFloat("ads.sdkKey", 7.0f), 7.0f);
+  EXPECT_TRUE(engine::Settings::GetBool("missing", true));
+
+  EXPECT_EQ(engine::Settings::EnvName("ads.sdkKey"), "VORN_ADS_SDKKEY");
+  ::setenv("VORN_ADS_SDKKEY", "fromenv", 1);
+  ::setenv("VORN_SOUND_VOLUME", "nan", 1);
+  EXPECT_EQ(engine::Settings::GetString("ads.sdkKey"), "fromenv");
+  EXPECT_FLOAT_EQ(engine::Settings::GetFloat("sound.volume", 1.0f), 1.0f);  // not finite
+  ::unsetenv("VORN_ADS_SDKKEY");
+  ::unsetenv("VORN_SOUND_VOLUME");
+}
+
+TEST(SettingsTest, AFileThatDoesNotParseIsNeverOverwritten) {
+  const fs::path dir = FreshDir("damaged");
+  { std::ofstream(dir / "settings.json") << "{ not json"; }
+  engine::Settings::Open(dir);
+  EXPECT_TRUE(engine::Settings::GetBool("sound.on", true));
+  engine::Settings::SetBool("sound.on", false);
+  EXPECT_FALSE(engine::Settings::Save());
+  std::ifstream in(dir / "settings.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "{ not json");
+  engine::Settings::OpenInMemory();
+}
+
+}  // namespace
