@@ -22,6 +22,8 @@ struct State {
   bool writable = false;
 };
 
+unsigned revisionCount = 0;
+
 State& S() {
   static State s;
   return s;
@@ -48,7 +50,12 @@ std::string Settings::EnvName(std::string_view key) {
   return name;
 }
 
+unsigned Settings::revision() {
+  return revisionCount;
+}
+
 void Settings::Open(const std::filesystem::path& dir) {
+  ++revisionCount;
   S() = State{};
   S().file = dir / "settings.json";
   S().writable = true;
@@ -117,10 +124,13 @@ bool Settings::GetBool(std::string_view key, bool fallback) {
 }
 
 void Settings::SetString(std::string_view key, std::string_view value) {
+  ++revisionCount;
   S().values[std::string(key)] = std::string(value);
 }
 void Settings::SetFloat(std::string_view key, float value) {
-  if (std::isfinite(value)) S().values[std::string(key)] = value;
+  if (!std::isfinite(value)) return;
+  ++revisionCount;
+  S().values[std::string(key)] = value;
 }
 void Settings::SetBool(std::string_view key, bool value) {
   S().values[std::string(key)] = value;

@@ -29,6 +29,10 @@ class Settings {
   // Writes the file atomically; false when it could not (the values stay in memory).
   static bool Save();
 
+  // Grows by one on every Set and Open, so that a system applying a setting (the sound's
+  // mute and volume) can notice a change without a callback.
+  static unsigned revision();
+
   // The environment variable that overrides a key.
   static std::string EnvName(std::string_view key);
 };
