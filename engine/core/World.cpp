@@ -21,7 +21,9 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-RoutineState*& CurrentRoutine() { return g_currentRoutine; }
+RoutineState*& CurrentRoutine() {
+  return g_currentRoutine;
+}
 
 void SuspendCurrentRoutine(std::coroutine_handle<> h, WaitKind kind, double amount,
                            std::function<bool()> condition) {
@@ -69,17 +71,22 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
-std::vector<Scene*> World::loadedScenes() { return {persistentScene_.get(), activeScene_.get()}; }
+std::vector<Scene*> World::loadedScenes() {
+  return {persistentScene_.get(), activeScene_.get()};
+}
 
 void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();
   systems_[type] = std::move(s);
   orderedSystems_.push_back(raw);
   // Stable: equal orders keep the order in which the systems were added.
-  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
-                   [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  std::stable_sort(
+      orderedSystems_.begin(), orderedSystems_.end(),
+      [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
 }
 
 template <class Fn>
@@ -89,7 +96,8 @@ void World::ForEachActiveComponent(Fn&& fn) {
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
     for (size_t i = 0; i < list.size(); ++i) {
       Component* c = list[i];
-      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_)
+      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
+          c->gameObject_->activeInHierarchy_)
         fn(c);
     }
   }
@@ -126,7 +134,9 @@ void World::LeaveBuild() {
   }
 }
 
-void World::QueueAwake(Component* c) { awakeQueue_.emplace_back(c->life(), c); }
+void World::QueueAwake(Component* c) {
+  awakeQueue_.emplace_back(c->life(), c);
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -170,10 +180,13 @@ void World::RunFrame(double realDeltaSeconds) {
   ForEachActiveComponent([](Component* c) { c->LateUpdate(); });
   for (WorldSystem* s : orderedSystems_) s->AfterLateUpdate();
 
-  // 8. Drawing.
+  // 8. Before render: what follows the final camera pose.
+  ForEachActiveComponent([](Component* c) { c->OnBeforeRender(); });
+
+  // 9. Drawing.
   for (WorldSystem* s : orderedSystems_) s->Render();
 
-  // 9. End of frame.
+  // 10. End of frame.
   ProcessRoutines(WaitKind::EndOfFrame);
   while (!endOfFrameCalls_.empty()) {
     auto calls = std::move(endOfFrameCalls_);
@@ -306,13 +319,20 @@ void World::ProcessRoutines(WaitKind kind) {
     } else {
       const bool laterFrame = t.frameCount > s->issuedFrame;
       switch (s->kind) {
-        case WaitKind::NextFrame: ready = laterFrame; break;
-        case WaitKind::Seconds: ready = laterFrame && t.time + kTimeSlack >= s->until; break;
+        case WaitKind::NextFrame:
+          ready = laterFrame;
+          break;
+        case WaitKind::Seconds:
+          ready = laterFrame && t.time + kTimeSlack >= s->until;
+          break;
         case WaitKind::SecondsRealtime:
           ready = laterFrame && t.unscaledTime + kTimeSlack >= s->until;
           break;
-        case WaitKind::Until: ready = laterFrame && s->condition && s->condition(); break;
-        default: break;
+        case WaitKind::Until:
+          ready = laterFrame && s->condition && s->condition();
+          break;
+        default:
+          break;
       }
     }
     if (ready) Resume(s);

@@ -28,6 +28,7 @@ class Recorder : public Component {
   void FixedUpdate() override { Record("FixedUpdate"); }
   void Update() override { Record("Update"); }
   void LateUpdate() override { Record("LateUpdate"); }
+  void OnBeforeRender() override { Record("OnBeforeRender"); }
   void OnDisable() override { Record("OnDisable"); }
   void OnDestroy() override { Record("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
@@ -50,15 +51,17 @@ TEST_F(LifecycleTest, OneFrameRunsTheCallsInOrder) {
   go->AddComponent<Recorder>();
   // Exactly one physics step in this frame.
   tw.Frame(engine::Time::fixedDeltaTime());
-  const std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "r.Start",
-                                             "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
+  const std::vector<std::string> expected = {"r.Awake",         "r.OnEnable", "r.Start",
+                                             "r.FixedUpdate",   "r.Update",   "r.LateUpdate",
+                                             "r.OnBeforeRender"};
   EXPECT_EQ(calls, expected);
 
   calls.clear();
   engine::Destroy(go);
   EXPECT_TRUE(calls.empty()) << "Destroy takes effect at the end of the frame";
   tw.Frame(0.0f);
-  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
+  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnBeforeRender",
+                                        "r.OnDisable", "r.OnDestroy"};
   EXPECT_EQ(calls, end);
 }
 
