@@ -8,7 +8,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Input.h"
 
 namespace engine {
 namespace {
@@ -90,6 +89,13 @@ void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem>
 }
 
 template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+  // A copy: a hook may make a system (the first particle effect spawned by a contact, say).
+  const std::vector<WorldSystem*> systems = orderedSystems_;
+  for (WorldSystem* s : systems) fn(s);
+}
+
+template <class Fn>
 void World::ForEachActiveComponent(Fn&& fn) {
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
     auto& list = scene->components_;
@@ -108,7 +114,7 @@ bool World::LoadSceneNow(const std::string& name) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
   }
-  for (WorldSystem* s : orderedSystems_) s->OnSceneUnloading(*activeScene_);
+  ForEachSystem([&](WorldSystem* s) { s->OnSceneUnloading(*activeScene_); });
   activeScene_->Clear();
   activeScene_ = std::make_unique<Scene>(name);
   {
@@ -151,8 +157,7 @@ void World::RunFrame(double realDeltaSeconds) {
   ++t.frameCount;
 
   // 1. Platform events and input.
-  Input::BeginFrame();
-  for (WorldSystem* s : orderedSystems_) s->BeginFrame();
+  ForEachSystem([](WorldSystem* s) { s->BeginFrame(); });
 
   // 2. A pending scene load.
   if (!pendingLoad_.empty()) {
@@ -168,7 +173,7 @@ void World::RunFrame(double realDeltaSeconds) {
   FixedSteps();
 
   // 5. Pointer events.
-  for (WorldSystem* s : orderedSystems_) s->DeliverPointerEvents();
+  ForEachSystem([&](WorldSystem* s) { s->DeliverPointerEvents(); });
 
   // 6. Update, routines, delayed calls.
   ForEachActiveComponent([](Component* c) { c->Update(); });
@@ -176,15 +181,15 @@ void World::RunFrame(double realDeltaSeconds) {
   ProcessInvokes();
 
   // 7. Animation, LateUpdate, camera placement.
-  for (WorldSystem* s : orderedSystems_) s->Animate(t.deltaTime);
+  ForEachSystem([&](WorldSystem* s) { s->Animate(t.deltaTime); });
   ForEachActiveComponent([](Component* c) { c->LateUpdate(); });
-  for (WorldSystem* s : orderedSystems_) s->AfterLateUpdate();
+  ForEachSystem([&](WorldSystem* s) { s->AfterLateUpdate(); });
 
   // 8. Before render: what follows the final camera pose.
   ForEachActiveComponent([](Component* c) { c->OnBeforeRender(); });
 
   // 9. Drawing.
-  for (WorldSystem* s : orderedSystems_) s->Render();
+  ForEachSystem([&](WorldSystem* s) { s->Render(); });
 
   // 10. End of frame.
   ProcessRoutines(WaitKind::EndOfFrame);
@@ -197,7 +202,7 @@ void World::RunFrame(double realDeltaSeconds) {
   activeScene_->Compact();
   persistentScene_->Compact();
   Reap();
-  for (WorldSystem* s : orderedSystems_) s->EndFrame();
+  ForEachSystem([&](WorldSystem* s) { s->EndFrame(); });
   frameEnded_.Invoke();
 }
 
@@ -229,10 +234,10 @@ void World::FixedSteps() {
     // Components woken by the previous step (spawned in a collision, say) start first.
     RunStarts();
     ForEachActiveComponent([](Component* c) { c->FixedUpdate(); });
-    for (WorldSystem* s : orderedSystems_) s->BeforePhysicsStep(t.fixedDeltaTime);
-    for (WorldSystem* s : orderedSystems_) s->PhysicsStep(t.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
+    ForEachSystem([&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
-    for (WorldSystem* s : orderedSystems_) s->AfterPhysicsStep();
+    ForEachSystem([&](WorldSystem* s) { s->AfterPhysicsStep(); });
     ProcessRoutines(WaitKind::FixedUpdate);
     t.inFixedStep = false;
     t.deltaTime = frameDelta;

@@ -142,6 +142,8 @@ class World {
   void Resume(const std::shared_ptr<RoutineState>& s);
   void Reap();
   template <class Fn>
+  void ForEachSystem(Fn&& fn);
+  template <class Fn>
   void ForEachActiveComponent(Fn&& fn);
 
   TimeState time_;
