@@ -242,4 +242,38 @@ TEST_F(LifecycleTest, InstantiateRunsTheTemplateAndClonesRerunIt) {
   EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "plain"), 1);
 }
 
+// Systems made while the frame walks the systems (a contact spawning the first particle effect,
+// say) take part from the next hook on, and the walk in progress is not disturbed.
+struct LateSystem : engine::WorldSystem {
+  int frames = 0;
+  void EndFrame() override { ++frames; }
+};
+struct SpawningSystem : engine::WorldSystem {
+  int order() const override { return -5; }
+  void BeginFrame() override {
+    // Enough new systems that the list must grow.
+    engine::World& w = engine::World::Current();
+    w.System<LateSystem>();
+    w.System<Kind<1>>();
+    w.System<Kind<2>>();
+    w.System<Kind<3>>();
+    w.System<Kind<4>>();
+    w.System<Kind<5>>();
+    w.System<Kind<6>>();
+    w.System<Kind<7>>();
+  }
+  template <int N>
+  struct Kind : engine::WorldSystem {};
+};
+
+TEST(WorldSystemsTest, ASystemMadeDuringAHookJoinsTheFrameSafely) {
+  TestWorld tw;
+  tw.world().AddSystem<SpawningSystem>();
+  tw.Frame();
+  ASSERT_NE(tw.world().GetSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 1) << "its end of frame came";
+  tw.Frame();
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 2);
+}
+
 }  // namespace
