@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
