@@ -132,6 +132,7 @@ void World::QueueAwake(Component* c) { awakeQueue_.emplace_back(c->life(), c); }
 
 void World::RunFrame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  runningFrame_ = true;
   TimeState& t = time_;
   t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   t.unscaledTime += realDeltaSeconds;
@@ -185,6 +186,7 @@ void World::RunFrame(double realDeltaSeconds) {
   persistentScene_->Compact();
   Reap();
   for (WorldSystem* s : orderedSystems_) s->EndFrame();
+  runningFrame_ = false;
   frameEnded_.Invoke();
 }
 

@@ -3,6 +3,8 @@
 
 #include "engine/physics/detail/PhysicsWorld.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -12,24 +14,34 @@ glm::vec3 PreStepVelocity(const PhysObject* p) {
   return p->body ? p->body->preStepVelocity : glm::vec3(0.0f);
 }
 
+// What a message names: all of it must still exist for the message to be sent.
+using Parties = std::vector<Ref<Object>>;
+
+bool AllThere(const Parties& parties) {
+  for (const Ref<Object>& p : parties)
+    if (!p) return false;
+  return true;
+}
+
 // Sends a collision or trigger message to the collider's object and, when the collider sits on
-// a child, to its body's object as well. Like the usual engines, disabled components get it too,
-// so that a collision can switch one on.
+// a child, to its body's object as well. Disabled components get it too, so that a collision can
+// switch one on. Handlers may destroy anything at once: everything is held by reference, and
+// once anything the message names is gone the message goes no further.
 template <class Fn>
-void SendToObjects(Collider* self, Fn&& fn) {
-  GameObject* objects[2] = {self->gameObject(), nullptr};
+void SendToObjects(Collider* self, const Parties& parties, Fn&& fn) {
+  if (!AllThere(parties)) return;
+  Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
   if (Rigidbody* rb = self->attachedRigidbody())
-    if (rb->gameObject() != objects[0]) objects[1] = rb->gameObject();
-  for (GameObject* go : objects) {
-    if (!go || !go->alive() || !go->activeInHierarchy()) continue;
-    const Ref<GameObject> keep(go);
+    if (rb->gameObject() != objects[0].get()) objects[1] = rb->gameObject();
+  for (const Ref<GameObject>& go : objects) {
+    if (!go || !go->activeInHierarchy()) continue;
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components()) targets.emplace_back(c.get());
-    for (auto& r : targets) {
-      Component* c = r.get();
+    for (const Ref<Component>& c : targets) {
+      if (!AllThere(parties)) return;
+      if (!go || !go->activeInHierarchy()) break;
       if (!c || !c->awoken() || c->pendingDestroy()) continue;
-      if (!keep || !go->activeInHierarchy()) break;
-      fn(c);
+      fn(c.get());
     }
   }
 }
@@ -158,18 +170,16 @@ void PhysicsWorld::DeliverEvents() {
               std::swap(cp.thisCollider, cp.otherCollider);
             }
           }
-          SendToObjects(self, [&](Component* c) { c->OnCollisionEnter(col); });
+          Parties parties{self, other, col.gameObject};
+          if (col.rigidbody) parties.emplace_back(col.rigidbody);
+          SendToObjects(self, parties, [&](Component* c) { c->OnCollisionEnter(col); });
           break;
         }
         case PendingEvent::Kind::TriggerEnter:
-          SendToObjects(self, [&](Component* c) {
-            if (Collider* o = side == 0 ? e.b.get() : e.a.get()) c->OnTriggerEnter(o);
-          });
+          SendToObjects(self, {self, other}, [&](Component* c) { c->OnTriggerEnter(other); });
           break;
         case PendingEvent::Kind::TriggerExit:
-          SendToObjects(self, [&](Component* c) {
-            if (Collider* o = side == 0 ? e.b.get() : e.a.get()) c->OnTriggerExit(o);
-          });
+          SendToObjects(self, {self, other}, [&](Component* c) { c->OnTriggerExit(other); });
           break;
       }
     }
