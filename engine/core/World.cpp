@@ -148,6 +148,7 @@ void World::QueueAwake(Component* c) {
 
 void World::RunFrame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  runningFrame_ = true;
   TimeState& t = time_;
   t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   t.unscaledTime += realDeltaSeconds;
@@ -203,6 +204,7 @@ void World::RunFrame(double realDeltaSeconds) {
   persistentScene_->Compact();
   Reap();
   ForEachSystem([&](WorldSystem* s) { s->EndFrame(); });
+  runningFrame_ = false;
   frameEnded_.Invoke();
 }
 
