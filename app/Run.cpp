@@ -12,10 +12,10 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Screen.h"
@@ -43,10 +43,10 @@ const char* kUsage =
     "  --version           print the version\n"
     "  --help              print this help\n"
     "developer options:\n"
-    "  --store-soak S      with --data-dir: save an increasing counter to the store as fast\n"
-    "                      as it can for S seconds, printing \"saved N\" after each save\n"
-    "                      (0: only check that the store loads whole); for "
-    "scripts/stress-store.sh\n";
+    "  --store-soak S      with --data-dir: save an increasing counter to the store\n"
+    "                      as fast as it can for S seconds, printing \"saved N\"\n"
+    "                      after each save; 0 only checks that the store loads\n"
+    "                      whole (scripts/stress-store.sh uses it)\n";
 
 ParseResult Fail(const std::string& message) {
   std::fprintf(stderr, "vorn: %s\n%s", message.c_str(), kUsage);
@@ -82,9 +82,7 @@ double PeakRssMB() {
   return 0.0;
 }
 
-double Round3(double v) {
-  return static_cast<double>(static_cast<long long>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))) / 1000.0;
-}
+double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))) / 1000.0; }
 
 }  // namespace
 
@@ -120,8 +118,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       o.scene = v;
     } else if (arg == "--frames") {
       long n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0)
-        return Fail("--frames needs a whole number >= 0");
+      if (!value(v) || !ParseNumber(v, n) || n < 0) return Fail("--frames needs a whole number >= 0");
       o.frames = n;
     } else if (arg == "--seed") {
       std::uint64_t s = 0;
@@ -159,8 +156,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
   if (o.storeSoakSeconds && o.dataDir.empty())
     return Fail("--store-soak needs --data-dir, so that it never touches a real profile");
   if (listScenes) {
-    for (const auto& name : engine::SceneManager::RegisteredNames())
-      std::printf("%s\n", name.c_str());
+    for (const auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
     return ParseResult{std::nullopt, 0};
   }
   // The launch scene once the campaign has one; until then the first level.

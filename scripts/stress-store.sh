@@ -88,16 +88,18 @@ echo "== $tries runs killed with SIGKILL while saving"
 kept() { jq -S 'del(."soak.counter")' "$dir/prefs.json"; }
 reported=0
 during=0
+stale=0
 for ((i = 1; i <= tries; i++)); do
   before="$(kept)"
   known=$(jq '."soak.counter"' "$dir/prefs.json")
   "$bin" --store-soak 30 --data-dir "$dir" >"$work/run.out" 2>"$work/run.err" &
   pid=$!
   pause 300
-  kill -9 "$pid"
+  kill -9 "$pid" 2>/dev/null ||
+    fail "try $i: the run ended before the kill: $(cat "$work/run.err")"
   wait "$pid" 2>/dev/null || true
   # The last save the run reported done must be there (and the one under way may be).
-  last=$(grep '^saved ' "$work/run.out" | tail -n 1 | cut -d' ' -f2)
+  last=$({ grep '^saved ' "$work/run.out" || true; } | tail -n 1 | cut -d' ' -f2)
   if [[ -n "$last" ]]; then during=$((during + 1)); fi
   last="${last:-$known}"
   "$bin" --store-soak 0 --data-dir "$dir" >"$work/check.out" 2>"$work/check.err" ||
@@ -108,8 +110,9 @@ for ((i = 1; i <= tries; i++)); do
   [[ "$(kept)" == "$before" ]] || fail "try $i: values changed: $(diff <(echo "$before") <(kept))"
   [[ -z "$(find "$dir" -name 'prefs.json.bad-*')" ]] || fail "try $i: the store was damaged"
   reported=$((reported + last - known))
+  # A kill between writing and renaming leaves a temporary, which the next start removes.
+  if grep -q 'temporary file' "$work/check.err"; then stale=$((stale + 1)); fi
 done
-left=$(find "$dir" -name '*.tmp*' | wc -l)
-echo "$tries kills ($during after at least one save), $reported saves reported and kept;" \
-  "$left temporaries left by the last kill (removed at the next start)"
+echo "$tries kills ($during after at least one save): $reported saves reported, all kept;" \
+  "$stale kills left a temporary, removed at the next start"
 echo "== the store held"
