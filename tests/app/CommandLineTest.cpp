@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,8 +146,13 @@ TEST(CommandLineTest, AScreenshotReplacesOnlyARegularFile) {
   std::ofstream(dir + "/target.txt") << "keep me";
   std::filesystem::create_symlink(dir + "/target.txt", dir + "/link.png");
   ASSERT_EQ(::mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
-  for (const std::string& path :
-       {dir + "/link.png", dir + "/pipe.png", dir + "/folder", std::string("/dev/null")}) {
+  std::vector<std::string> paths = {dir + "/link.png", dir + "/pipe.png", dir + "/folder"};
+  // A device of our own (a second /dev/null), never the system's: a program with this fault
+  // would replace it with a picture. Only root may make one.
+  if (::mknod((dir + "/null.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    paths.push_back(dir + "/null.png");
+  }
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     const std::string before = Describe(path);
     const RunResult r =
@@ -173,7 +179,7 @@ TEST(CommandLineTest, AScreenshotReplacesOnlyARegularFile) {
 TEST(CommandLineTest, TwoCopiesOnOneDataDirectory) {
   const std::string dir = TempDir("two");
   const std::string bin = std::getenv("VORN_BIN") ? std::getenv("VORN_BIN") : "vorn";
-  const std::string copy = "'" + bin + "' --store-soak 2 --data-dir " + dir;
+  const std::string copy = "'" + bin + "' --store-soak 3 --data-dir " + dir;
   const int raw = std::system(("(" + copy + " >" + dir + "/a.out 2>" + dir + "/a.err & " + copy +
                                " >" + dir + "/b.out 2>" + dir + "/b.err; wait)")
                                   .c_str());
