@@ -24,9 +24,9 @@ using ui::Label;
 using ui::Picture;
 
 constexpr int kMarkers = 5;
-constexpr float kMarker = 104.0f;
-constexpr float kBossMarker = 128.0f;
-constexpr float kMarkerStep = 118.0f;
+constexpr float kMarker = 96.0f;
+constexpr float kBossMarker = 116.0f;
+constexpr float kMarkerStep = 108.0f;
 
 const glm::vec4 kPanel{0.07f, 0.08f, 0.12f, 0.88f};
 const glm::vec4 kTrack{0.3f, 0.32f, 0.38f, 1.0f};
@@ -61,9 +61,11 @@ GameObject* NumberedLook(const char* name, GameObject* marker, glm::vec4 color, 
 // A small badge at the marker's lower right: the won or lost mark.
 GameObject* Mark(const char* name, GameObject* marker, glm::vec4 color, IconShape shape) {
   const float r = kMarker * 0.5f;
-  GameObject* mark = Centred(name, marker, {r * 0.72f, -r * 0.72f}, glm::vec2(48.0f));
-  Picture(mark, engine::Sprites::Circle(), color);
-  Picture(Centred("Icon", mark, {0, 0}, glm::vec2(30.0f)), Icon(shape), kWhite);
+  GameObject* mark = Centred(name, marker, {r * 0.72f, -r * 0.72f}, glm::vec2(50.0f));
+  // White with a coloured sign, so that it reads on a marker of its own colour.
+  Picture(mark, engine::Sprites::Circle(), kInk);
+  Picture(Centred("Disc", mark, {0, 0}, glm::vec2(42.0f)), engine::Sprites::Circle(), kWhite);
+  Picture(Centred("Icon", mark, {0, 0}, glm::vec2(30.0f)), Icon(shape), color);
   return mark;
 }
 
@@ -119,20 +121,20 @@ game::UI_GlobalCanvas* BuildGlobalCanvas(GameObject* parent) {
   GameObject* count = ui::Rect("Count", money, {1.0f, 0.5f}, {-96.0f, 0.0f}, {340.0f, 96.0f});
   global->moneyLabel = Label(count, "0$", 72.0f, kGold, 4.0f, engine::TextAnchor::MiddleRight);
 
-  // The level panel: below the coins, where the fight's health bars would be.
-  GameObject* level =
-      ui::Rect("LevelPanel", root, {0.5f, 1.0f}, {0.0f, -160.0f}, {1020.0f, 260.0f});
+  // The level panel: below the coins, where the fight's health bars would be; narrow enough
+  // for the slimmest phone screens (about 960 canvas units wide at 20:9).
+  GameObject* level = ui::Rect("LevelPanel", root, {0.5f, 1.0f}, {0.0f, -160.0f}, {920.0f, 240.0f});
   Picture(level, engine::Sprites::RoundedPanel(36), kPanel, engine::Image::Type::Sliced);
   global->levelPanelGO = level;
   GameObject* here =
-      ui::Rect("CurrentMission", level, {0.0f, 0.5f}, {22.0f, 0.0f}, glm::vec2(200.0f));
+      ui::Rect("CurrentMission", level, {0.0f, 0.5f}, {18.0f, 0.0f}, glm::vec2(170.0f));
   global->currentMission = Picture(here, nullptr, kWhite);
   GameObject* next =
-      ui::Rect("NextMission", level, {1.0f, 0.5f}, {-28.0f, 14.0f}, glm::vec2(132.0f));
+      ui::Rect("NextMission", level, {1.0f, 0.5f}, {-22.0f, 16.0f}, glm::vec2(116.0f));
   global->nextMission = Picture(next, nullptr, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
-  Label(ui::Rect("NextLabel", level, {1.0f, 0.0f}, {-28.0f, 10.0f}, {132.0f, 44.0f}), "NEXT", 34.0f,
+  Label(ui::Rect("NextLabel", level, {1.0f, 0.0f}, {-22.0f, 8.0f}, {116.0f, 40.0f}), "NEXT", 30.0f,
         glm::vec4(0.85f, 0.87f, 0.92f, 1.0f), 0.0f);
-  GameObject* stripArea = ui::Rect("Strip", level, {0.5f, 0.5f}, {31.0f, 0.0f}, {640.0f, 200.0f});
+  GameObject* stripArea = ui::Rect("Strip", level, {0.5f, 0.5f}, {25.0f, 0.0f}, {590.0f, 200.0f});
   global->levelsPanel = BuildLevelStrip(stripArea);
 
   // The black cover, over everything, catching presses while a level loads.
