@@ -18,7 +18,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace vorn_app {
 namespace {

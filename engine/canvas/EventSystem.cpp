@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include "CanvasRig.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 using engine::GameObject;
 using vorn_test::CanvasRig;

@@ -28,6 +28,7 @@ class Recorder : public Component {
   void FixedUpdate() override { Record("FixedUpdate"); }
   void Update() override { Record("Update"); }
   void LateUpdate() override { Record("LateUpdate"); }
+  void OnBeforeRender() override { Record("OnBeforeRender"); }
   void OnDisable() override { Record("OnDisable"); }
   void OnDestroy() override { Record("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
@@ -50,15 +51,17 @@ TEST_F(LifecycleTest, OneFrameRunsTheCallsInOrder) {
   go->AddComponent<Recorder>();
   // Exactly one physics step in this frame.
   tw.Frame(engine::Time::fixedDeltaTime());
-  const std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "r.Start",
-                                             "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
+  const std::vector<std::string> expected = {"r.Awake",         "r.OnEnable", "r.Start",
+                                             "r.FixedUpdate",   "r.Update",   "r.LateUpdate",
+                                             "r.OnBeforeRender"};
   EXPECT_EQ(calls, expected);
 
   calls.clear();
   engine::Destroy(go);
   EXPECT_TRUE(calls.empty()) << "Destroy takes effect at the end of the frame";
   tw.Frame(0.0f);
-  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
+  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnBeforeRender",
+                                        "r.OnDisable", "r.OnDestroy"};
   EXPECT_EQ(calls, end);
 }
 
@@ -237,6 +240,40 @@ TEST_F(LifecycleTest, InstantiateRunsTheTemplateAndClonesRerunIt) {
   GameObject* plain = tw.New("plain");
   EXPECT_EQ(engine::Instantiate(plain), nullptr);
   EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "plain"), 1);
+}
+
+// Systems made while the frame walks the systems (a contact spawning the first particle effect,
+// say) take part from the next hook on, and the walk in progress is not disturbed.
+struct LateSystem : engine::WorldSystem {
+  int frames = 0;
+  void EndFrame() override { ++frames; }
+};
+struct SpawningSystem : engine::WorldSystem {
+  int order() const override { return -5; }
+  void BeginFrame() override {
+    // Enough new systems that the list must grow.
+    engine::World& w = engine::World::Current();
+    w.System<LateSystem>();
+    w.System<Kind<1>>();
+    w.System<Kind<2>>();
+    w.System<Kind<3>>();
+    w.System<Kind<4>>();
+    w.System<Kind<5>>();
+    w.System<Kind<6>>();
+    w.System<Kind<7>>();
+  }
+  template <int N>
+  struct Kind : engine::WorldSystem {};
+};
+
+TEST(WorldSystemsTest, ASystemMadeDuringAHookJoinsTheFrameSafely) {
+  TestWorld tw;
+  tw.world().AddSystem<SpawningSystem>();
+  tw.Frame();
+  ASSERT_NE(tw.world().GetSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 1) << "its end of frame came";
+  tw.Frame();
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,8 +18,12 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+  return S().width;
+}
+int Screen::height() {
+  return S().height;
+}
 void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) {
     Log::Warning("Screen::SetResolution: ignoring a size of " + std::to_string(width) + "x" +
@@ -29,14 +33,28 @@ void Screen::SetResolution(int width, int height) {
   S().width = width;
   S().height = height;
 }
-int Screen::targetFrameRate() { return S().targetFrameRate; }
-void Screen::SetTargetFrameRate(int fps) { S().targetFrameRate = fps < 0 ? 0 : fps; }
+int Screen::targetFrameRate() {
+  return S().targetFrameRate;
+}
+void Screen::SetTargetFrameRate(int fps) {
+  S().targetFrameRate = fps < 0 ? 0 : fps;
+}
 
-const char* Application::version() { return VORN_VERSION; }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool headless) { S().headless = headless; }
-bool Application::graphicsAvailable() { return S().graphics; }
-void Application::SetGraphicsAvailable(bool available) { S().graphics = available; }
+const char* Application::version() {
+  return VORN_VERSION;
+}
+bool Application::isHeadless() {
+  return S().headless;
+}
+void Application::SetHeadless(bool headless) {
+  S().headless = headless;
+}
+bool Application::graphicsAvailable() {
+  return S().graphics;
+}
+void Application::SetGraphicsAvailable(bool available) {
+  S().graphics = available;
+}
 void Application::Quit() {
   if (World* w = World::CurrentOrNull()) w->RequestQuit();
 }
