@@ -16,6 +16,9 @@ struct RunOptions {
   bool autoplay = false;
   bool untilOutcome = false;
   double maxSeconds = 600.0;
+  bool maxSecondsGiven = false;
+  // Levels of the campaign to play in a row from the launch scene; 0: no such limit.
+  int levels = 0;
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
