@@ -9,6 +9,7 @@ struct ScreenState {
   int width = 540;
   int height = 960;
   int targetFrameRate = 60;
+  glm::vec4 safeInsets{0.0f};
   bool headless = false;
   bool graphics = false;
 };
@@ -18,8 +19,12 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+  return S().width;
+}
+int Screen::height() {
+  return S().height;
+}
 void Screen::SetResolution(int width, int height) {
   if (width <= 0 || height <= 0) {
     Log::Warning("Screen::SetResolution: ignoring a size of " + std::to_string(width) + "x" +
@@ -29,14 +34,34 @@ void Screen::SetResolution(int width, int height) {
   S().width = width;
   S().height = height;
 }
-int Screen::targetFrameRate() { return S().targetFrameRate; }
-void Screen::SetTargetFrameRate(int fps) { S().targetFrameRate = fps < 0 ? 0 : fps; }
+glm::vec4 Screen::safeInsets() {
+  return S().safeInsets;
+}
+void Screen::SetSafeInsets(glm::vec4 insets) {
+  S().safeInsets = glm::max(insets, glm::vec4(0.0f));
+}
+int Screen::targetFrameRate() {
+  return S().targetFrameRate;
+}
+void Screen::SetTargetFrameRate(int fps) {
+  S().targetFrameRate = fps < 0 ? 0 : fps;
+}
 
-const char* Application::version() { return VORN_VERSION; }
-bool Application::isHeadless() { return S().headless; }
-void Application::SetHeadless(bool headless) { S().headless = headless; }
-bool Application::graphicsAvailable() { return S().graphics; }
-void Application::SetGraphicsAvailable(bool available) { S().graphics = available; }
+const char* Application::version() {
+  return VORN_VERSION;
+}
+bool Application::isHeadless() {
+  return S().headless;
+}
+void Application::SetHeadless(bool headless) {
+  S().headless = headless;
+}
+bool Application::graphicsAvailable() {
+  return S().graphics;
+}
+void Application::SetGraphicsAvailable(bool available) {
+  S().graphics = available;
+}
 void Application::Quit() {
   if (World* w = World::CurrentOrNull()) w->RequestQuit();
 }
