@@ -104,6 +104,14 @@ class SdlDisplay final : public Display {
     SDL_GL_SwapWindow(window_);
   }
 
+  void ShowColor(glm::vec4 color) override {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->ClearWindow(w, h, color);
+    SDL_GL_SwapWindow(window_);
+  }
+
   bool SaveScreenshot(const std::string& path, std::string* error) override {
     Picture image;
     if (!renderer_ || !renderer_->ReadFrame(image.width, image.height, image.rgba)) {
