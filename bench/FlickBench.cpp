@@ -128,17 +128,25 @@ TryResult FlickOnce(int limb, float lengthPx, float seconds, int seed) {
     result.travel =
         std::max(result.travel, glm::distance(info.Target->transform()->position(), targetFrom));
   };
-  engine::Input::InjectPointerDown(grab);
-  fight.Frame();
-  const int frames = std::max(1, static_cast<int>(std::lround(seconds / vorn_bench::kFrame)));
-  glm::vec2 at = grab;
-  for (int i = 1; i <= frames; ++i) {
-    at = grab + dir * lengthPx * MinimumJerk(static_cast<float>(i) / static_cast<float>(frames));
-    engine::Input::InjectPointerMove(at);
+  const int frames = static_cast<int>(std::lround(seconds / vorn_bench::kFrame));
+  if (frames > 0) {
+    engine::Input::InjectPointerDown(grab);
     fight.Frame();
-    watch();
+    glm::vec2 at = grab;
+    for (int i = 1; i <= frames; ++i) {
+      at = grab + dir * lengthPx * MinimumJerk(static_cast<float>(i) / static_cast<float>(frames));
+      engine::Input::InjectPointerMove(at);
+      fight.Frame();
+      watch();
+    }
+    engine::Input::InjectPointerUp(at);
+  } else {
+    // No flick: what lands by itself in the same window, the floor under every other figure.
+    for (int i = 0; i < 11; ++i) {
+      fight.Frame();
+      watch();
+    }
   }
-  engine::Input::InjectPointerUp(at);
   for (int i = 0; i < 30; ++i) {
     fight.Frame();
     watch();
@@ -188,7 +196,7 @@ void BM_Flick(benchmark::State& state) {
 BENCHMARK(BM_Flick)
     ->ArgsProduct({{kFrontHand, kBackHand, kFrontFoot, kBackFoot, kHead},
                    {150},
-                   {80, 160, 320, 1000}})
+                   {0, 80, 160, 320, 1000}})
     ->ArgNames({"limb", "px", "ms"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -67,6 +67,21 @@ std::string Fight(int seed) {
          std::to_string(seed);
 }
 
+// A finishing blow brings the next enemy in while the beaten one still flies from the blow;
+// that body used to land a blow of some 70 to 100 on the player and turn a won level into a
+// defeat (seed 3 before the player's drive was stiffened, seeds 8 and 9 after).
+TEST(AutoplayTest, AFinishingBlowNeverCostsThePlayerTheLevel) {
+  for (int seed : {3, 8, 9}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Json r = PlayHeadless(
+        "--autoplay --until-outcome --max-seconds 300 --scene Level_1_2 "
+        "--seed " +
+        std::to_string(seed));
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r.value("outcome", ""), "victory") << r.dump();
+  }
+}
+
 TEST(AutoplayTest, EachOfFiveSeedsPlaysTheFirstLevelToAnOutcomeWithBlowsLanded) {
   for (int seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -18,7 +18,7 @@ using vorn_test::FightFixture;
 class BlowTest : public FightFixture {
  public:
   void SetUp() override {
-    MakeFight(1);
+    MakeFight(EnemiesInLevel());
     BeginFirstFight();
     enemy = Enemy(0);
     playerFist = Item(player, 2);
@@ -50,6 +50,7 @@ class BlowTest : public FightFixture {
                                               c.collider});
     striker->OnCollisionEnter(c);
   }
+  virtual int EnemiesInLevel() const { return 1; }
   float Lost(const Vorn_DollController* f) const { return f->maxHp - f->currentHP; }
   // The director's knock effect slot empties 0.3 s after it was filled.
   void LetEffectExpire() { tw.Seconds(0.35); }
@@ -253,6 +254,38 @@ TEST_F(BlowTest, AWeaponDealsItsMultiplierWithoutCreditOrEffect) {
   EXPECT_NEAR(Lost(enemy), 15.0f, 1e-4f) << "no cooldown";
   strike({30, 0, 0}, Item(player, 0));
   EXPECT_FLOAT_EQ(Lost(player), 0.0f) << "its own holder";
+}
+
+// Only the two fighters in the ring strike, and only while alive. The director brings the next
+// enemy in the moment one dies, so the beaten body, still flying from the blow that finished it,
+// is no longer "the current enemy": its parts must not count as that side's blows.
+class WhoStrikesTest : public BlowTest {
+ public:
+  int EnemiesInLevel() const override { return 2; }
+};
+
+TEST_F(WhoStrikesTest, ABeatenBodyFlyingOffStrikesNobody) {
+  player->Damage = 500;
+  Strike(playerFist, enemyChest, {12, 0, 0});
+  ASSERT_FALSE(enemy->isLife);
+  ASSERT_EQ(director->enemyDollController(), Enemy(1)) << "the next enemy is current";
+  LetEffectExpire();
+  const float before = player->currentHP;
+  const int blows = director->blowCount();
+  // Its head, flung by the finish at 300 units a second, into the player's chest.
+  Strike(Item(enemy, 1), Item(player, 0), {-300, 0, 0});
+  EXPECT_FLOAT_EQ(player->currentHP, before);
+  EXPECT_EQ(director->blowCount(), blows);
+  EXPECT_EQ(director->clone, nullptr) << "no hit effect either";
+}
+
+TEST_F(WhoStrikesTest, ADeadFighterDealsNoDamageEvenStillCountedAsFighting) {
+  // Die() leaves the fighter "fighting", so the health rules alone would let its blows through.
+  enemy->Die();
+  ASSERT_FALSE(enemy->isLife);
+  ASSERT_TRUE(enemy->fighting);
+  Strike(Item(enemy, 0), Item(player, 0), {-30, 0, 0});
+  EXPECT_FLOAT_EQ(Lost(player), 0.0f);
 }
 
 }  // namespace
