@@ -7,8 +7,10 @@
 //
 // Each case is one limb and one flick time; its tries are seeded fights, each against one of
 // the three enemy templates in turn, begun at a seeded moment of the enemy's attacks. The
-// counters are the land rate over all tries and per enemy template, and the share of tries in
-// which the limb touched the enemy too slowly to count.
+// counters are the land rate over all tries and per enemy template; the share of tries in which
+// the limb touched the enemy at all ("touched", with its fastest touch "touchSpeed"), touched it
+// without landing ("tooSlow") and showed the "too slow" cue ("cued"); the target's travel and
+// the limb's top speed. The case of 0 ms makes no flick: what lands by itself in the same time.
 //
 //   vorn_bench --benchmark_filter=Flick
 
@@ -28,6 +30,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
+#include "game/combat/Strike.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -87,6 +90,7 @@ struct TryResult {
   float topSpeed = 0.0f;  // the limb's top speed
   bool touched = false;
   float touchSpeed = 0.0f;  // the fastest touch, when it touched
+  bool cued = false;        // the "too slow" cue showed
 };
 
 TryResult FlickOnce(int limb, float lengthPx, float seconds, int seed) {
@@ -120,6 +124,8 @@ TryResult FlickOnce(int limb, float lengthPx, float seconds, int seed) {
   auto* probe = info.Bone->AddComponent<ContactProbe>();
   probe->enemyBody = enemy->GetComponent<game::RagdollHandler>();
   probe->body = info.BoneRB;
+  const auto* cue = fight.player->GetComponent<game::SlowBlowCue>();
+  const int cuesBefore = cue ? cue->shown() : 0;
   const float hpBefore = enemy->currentHP;
   const glm::vec3 targetFrom = info.Target->transform()->position();
   auto watch = [&] {
@@ -151,6 +157,7 @@ TryResult FlickOnce(int limb, float lengthPx, float seconds, int seed) {
     fight.Frame();
     watch();
   }
+  result.cued = cue && cue->shown() > cuesBefore;
   result.touched = probe->touched;
   result.touchSpeed = probe->fastest;
   result.touchedSlowly = probe->touched && !result.landed;
@@ -165,7 +172,7 @@ void BM_Flick(benchmark::State& state) {
   std::array<int, kTemplates> landed{}, ran{};
   int slow = 0;
   double travel = 0.0, topSpeed = 0.0, touchSpeed = 0.0;
-  int touched = 0;
+  int touched = 0, cued = 0;
   for (auto _ : state) {
     for (int seed = 1; seed <= kTries; ++seed) {
       const TryResult r = FlickOnce(limb, lengthPx, seconds, seed);
@@ -179,6 +186,7 @@ void BM_Flick(benchmark::State& state) {
       travel += r.travel;
       topSpeed += r.topSpeed;
       if (r.touched) ++touched, touchSpeed += r.touchSpeed;
+      if (r.cued) ++cued;
     }
   }
   const int all = ran[0] + ran[1] + ran[2];
@@ -190,6 +198,7 @@ void BM_Flick(benchmark::State& state) {
   state.counters["travel"] = travel / all;
   state.counters["topSpeed"] = topSpeed / all;
   state.counters["touched"] = static_cast<double>(touched) / all;
+  state.counters["cued"] = static_cast<double>(cued) / all;
   state.counters["touchSpeed"] = touched ? touchSpeed / touched : 0.0;
   state.SetLabel(kLimbNames[limb]);
 }

@@ -63,6 +63,29 @@ const engine::Prefab* DamageNumberTemplate() {
   return prefab;
 }
 
+const engine::Prefab* TooSlowCueTemplate() {
+  static const engine::Prefab* prefab =
+      engine::RegisterPrefab("Fx_TooSlow", [](engine::Transform* parent) {
+        engine::GameObject* go = engine::NewGameObject("TooSlowCue", parent);
+        auto* text = go->AddComponent<engine::WorldText>();
+        text->fontSize = 0.13f;
+        text->fontStyle = engine::FontStyle::Bold;
+        text->alignment = engine::TextAnchor::MiddleCenter;
+        text->outlineWidth = 0.015f;
+        text->color = glm::vec4(0.85f, 0.9f, 1.0f, 0.9f);
+        auto* word = go->AddComponent<game::WSUI_DmgNumbers>();
+        word->MyText = text;
+        word->lifetime = 0.7f;
+        // A dull little puff where the touch was, beside the word.
+        engine::GameObject* puff =
+            Burst(go->transform(), "Puff", glm::vec4(0.45f, 0.5f, 0.55f, 1.0f));
+        puff->transform()->SetLocalScale(glm::vec3(0.1f));
+        puff->transform()->SetLocalPosition(glm::vec3(0.0f, -0.12f, 0.0f));
+        return go;
+      });
+  return prefab;
+}
+
 // ---------------------------------------------------------------- the finishing glow
 
 void FinishingGlow::OnEnable() {

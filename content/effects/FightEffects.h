@@ -17,6 +17,9 @@ namespace content {
 const engine::Prefab* KnockEffectTemplate();
 const engine::Prefab* BlockEffectTemplate();
 const engine::Prefab* DamageNumberTemplate();
+// A dull puff and a small "too slow", where the player's part touched the enemy too slowly to
+// count as a blow (game::SlowBlowCue shows it).
+const engine::Prefab* TooSlowCueTemplate();
 
 // A finishing blow's effect: a hot glow on each striking part that swells, throbs and fades,
 // then switches its object off. Shown by the fighter (its FatalFX) when the finish is chosen;

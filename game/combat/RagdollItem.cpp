@@ -60,7 +60,7 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
   Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
   const Strike strike = StrikeOf(parent.get(), rigidbody.get());
   if (strike.kind == Strike::Kind::TooSlow)
-    SlowBlowCue::OnTooSlow(strike, victim, ContactPoint(collision, *struck));
+    SlowBlowCue::OnTooSlow(strike, gameObject(), victim, ContactPoint(collision, *struck));
   if (strike.kind != Strike::Kind::Blow) return;
   Vorn_DollController* striker = strike.striker;
   const glm::vec3 velocity = strike.velocity;
@@ -75,6 +75,7 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
     if (!std::isfinite(amount)) return;
     if (victim) victim->ChangeHP(-amount);
     striker->DealtDamage(amount);
+    SlowBlowCue::OnBlow(strike);
 
     struck->FlyOffIfBeaten(velocity);
     UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();

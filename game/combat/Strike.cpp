@@ -30,16 +30,30 @@ Strike StrikeOf(const RagdollHandler* body, const engine::Rigidbody* part) {
   return strike;
 }
 
-engine::GameObject* SlowBlowCue::OnTooSlow(const Strike& strike, const Vorn_DollController* touched,
+engine::GameObject* SlowBlowCue::OnTooSlow(const Strike& strike, const engine::GameObject* part,
+                                           const Vorn_DollController* touched,
                                            const glm::vec3& point) {
   if (strike.kind != Strike::Kind::TooSlow || !strike.striker || !touched || !touched->isLife)
     return nullptr;
   SlowBlowCue* cue = strike.striker->GetComponent<SlowBlowCue>();
   if (!cue || !cue->isActiveAndEnabled() || strike.speed < cue->minSpeed) return nullptr;
+  bool pushed = false;
+  for (const BoneTargetInfo* limb : strike.striker->bones)
+    if (limb->Bone.get() == part && limb->Target &&
+        glm::distance(limb->Target->transform()->position(), limb->startTargetPosition) >=
+            cue->minReach)
+      pushed = true;
+  if (!pushed) return nullptr;
   const bool opponents = (strike.striker->IsPlayer() && touched->IsCurrentEnemy()) ||
                          (strike.striker->IsCurrentEnemy() && touched->IsPlayer());
   if (!opponents) return nullptr;
   return cue->Show(point);
+}
+
+void SlowBlowCue::OnBlow(const Strike& strike) {
+  if (strike.kind != Strike::Kind::Blow || !strike.striker) return;
+  if (SlowBlowCue* cue = strike.striker->GetComponent<SlowBlowCue>())
+    cue->last_ = engine::Time::unscaledTime();
 }
 
 engine::GameObject* SlowBlowCue::Show(const glm::vec3& point) {

@@ -23,11 +23,12 @@ void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
   Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
   const Strike strike = StrikeOf(parent.get(), rigidbody.get());
   if (strike.kind == Strike::Kind::TooSlow)
-    SlowBlowCue::OnTooSlow(strike, victim, RagdollItem::ContactPoint(collision, *struck));
+    SlowBlowCue::OnTooSlow(strike, nullptr, victim, RagdollItem::ContactPoint(collision, *struck));
   if (strike.kind != Strike::Kind::Blow) return;
   Vorn_DollController* striker = strike.striker;
 
   if (victim) victim->ChangeHP(-(damageModificator * striker->Damage * (1.0f - struck->resist)));
+  SlowBlowCue::OnBlow(strike);
   struck->FlyOffIfBeaten(strike.velocity);
   if (striker->faceController) striker->faceController->OnAngry();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/RunReport.h"
 #include "game/FightFixture.h"
+#include "game/combat/Strike.h"
 #include "game/combat/Vorn_Weapon.h"
 
 namespace {
@@ -286,6 +287,62 @@ TEST_F(WhoStrikesTest, ADeadFighterDealsNoDamageEvenStillCountedAsFighting) {
   ASSERT_TRUE(enemy->fighting);
   Strike(Item(enemy, 0), Item(player, 0), {-30, 0, 0});
   EXPECT_FLOAT_EQ(Lost(player), 0.0f);
+}
+
+TEST_F(BlowTest, ATouchTooSlowToCountShowsTheCueAndDoesNoDamage) {
+  auto* cue = player->gameObject()->AddComponent<game::SlowBlowCue>();
+  cue->cueTemplate = engine::RegisterPrefab("test.TooSlow", [](engine::Transform* p) {
+    engine::GameObject* go = engine::NewGameObject("TooSlow", p);
+    go->AddComponent<game::WSUI_DmgNumbers>();
+    return go;
+  });
+  player->MinHitVelocity = 10.0f;
+  // The fist is a driven limb, its target pushed half a unit out, as a handle would.
+  engine::GameObject* target = tw.New("FistTarget");
+  player->RHand.Bone = playerFist->gameObject();
+  player->RHand.Target = target;
+  player->RHand.startTargetPosition = target->transform()->position();
+  player->bones.push_back(&player->RHand);
+  target->transform()->SetPosition(glm::vec3(0.5f, 0.0f, 0.0f));
+  struct Touch {
+    const char* name;
+    RagdollItem* from;
+    RagdollItem* to;
+    glm::vec3 velocity;
+    bool shown;
+  };
+  const Touch touches[] = {
+      {"the chest, a limb not pushed, shows nothing",
+       Item(player, 0),
+       enemyChest,
+       {5, 0, 0},
+       false},
+      {"a push at 5 shows it", playerFist, enemyChest, {5, 0, 0}, true},
+      {"another at once does not", playerFist, enemyHead, {5, 0, 0}, false},
+      {"nor a resting touch, once the pause is over", playerFist, enemyChest, {1, 0, 0}, false},
+      {"nor the enemy's slow touch, which has no cue",
+       Item(enemy, 0),
+       Item(player, 0),
+       {-5, 0, 0},
+       false},
+      {"the next slow push does", playerFist, enemyChest, {6, 0, 0}, true},
+  };
+  int shown = 0;
+  for (const Touch& t : touches) {
+    SCOPED_TRACE(t.name);
+    if (t.shown || t.velocity.x == 1) tw.Seconds(cue->interval + 0.05);
+    Strike(t.from, t.to, t.velocity);
+    if (t.shown) ++shown;
+    EXPECT_EQ(cue->shown(), shown);
+    engine::GameObject* word = engine::GameObject::Find("TooSlow");
+    if (t.shown) {
+      ASSERT_NE(word, nullptr);
+      EXPECT_EQ(word->GetComponent<game::WSUI_DmgNumbers>()->text(), game::SlowBlowCue::kWord);
+    }
+  }
+  EXPECT_FLOAT_EQ(Lost(enemy), 0.0f);
+  EXPECT_FLOAT_EQ(Lost(player), 0.0f);
+  EXPECT_EQ(director->clone, nullptr) << "no hit effect for a touch";
 }
 
 }  // namespace
