@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/FinishingGlow.h"
 #include "game/combat/WSUI_DmgNumbers.h"
 
 namespace content {
@@ -86,49 +87,12 @@ const engine::Prefab* TooSlowCueTemplate() {
   return prefab;
 }
 
-// ---------------------------------------------------------------- the finishing glow
-
-void FinishingGlow::OnEnable() {
-  age_ = 0.0f;
-  Place();
-}
-
-void FinishingGlow::LateUpdate() {
-  age_ += engine::Time::unscaledDeltaTime();
-  if (age_ >= lifetime) {
-    gameObject()->SetActive(false);
-    return;
-  }
-  Place();
-}
-
-void FinishingGlow::Place() {
-  // Swells in a fifth of a second, throbs, and shrinks away over the last third.
-  const float grow = std::min(1.0f, age_ / 0.2f);
-  const float fade = std::clamp((lifetime - age_) / (lifetime / 3.0f), 0.0f, 1.0f);
-  const float throb = 1.0f + 0.15f * std::sin(age_ * 18.0f);
-  const float scale = size * grow * fade * throb;
-  for (size_t i = 0; i < glows_.size(); ++i) {
-    engine::GameObject* glow = glows_[i].get();
-    if (!glow) continue;
-    const bool on = parts_[i] && scale > 0.0f;
-    if (glow->activeSelf() != on) glow->SetActive(on);
-    if (!on) continue;
-    glow->transform()->SetPosition(parts_[i]->transform()->position());
-    glow->transform()->SetLocalScale(glm::vec3(scale));
-  }
-}
-
-void FinishingGlow::Follow(engine::Transform* part) {
-  parts_.push_back(part ? part->gameObject() : nullptr);
-  glows_.push_back(Burst(transform(), "Glow", glm::vec4(1.0f, 0.35f, 0.12f, 1.0f)));
-}
-
 engine::GameObject* BuildFinishingGlow(engine::Transform* parent, const char* name,
                                        const std::vector<engine::Transform*>& parts) {
   engine::GameObject* go = engine::NewGameObject(name, parent);
-  auto* glow = go->AddComponent<FinishingGlow>();
-  for (engine::Transform* part : parts) glow->Follow(part);
+  auto* glow = go->AddComponent<game::FinishingGlow>();
+  for (engine::Transform* part : parts)
+    glow->Follow(part, Burst(go->transform(), "Glow", glm::vec4(1.0f, 0.35f, 0.12f, 1.0f)));
   go->SetActive(false);
   return go;
 }

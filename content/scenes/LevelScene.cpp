@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/combat/FaceStickers.h"
 #include "game/combat/SliderHandler.h"
 #include "game/combat/Strike.h"
 #include "game/combat/TimeLerper.h"
@@ -119,7 +120,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   director->maxParameter = 6;
 
   // A face over every fighter's head.
-  hud.root->AddComponent<FaceStickers>()->director = director;
+  auto* faces = hud.root->AddComponent<game::FaceStickers>();
+  faces->director = director;
+  faces->faceTemplate = FaceRigTemplate();
 
   // The battle view and the shots of the camera director.
   AddCameraRig(scene, cam, kEnemyX);

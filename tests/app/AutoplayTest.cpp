@@ -21,6 +21,7 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Input.h"
+#include "game/combat/FinishHimPrompter.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -153,8 +154,8 @@ TEST_F(PilotInLevelTest, WithTheHandlesOutOfReachOfThePointerThePilotMovesNothin
 TEST_F(PilotInLevelTest, ThePilotSwingsEveryLimbTowardTheEnemyThroughItsHandle) {
   // An enemy that outlasts the run, so that every limb gets its turn: no finishing blow either.
   for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
-  for (content::FinishHimPrompter* p :
-       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+  for (game::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<game::FinishHimPrompter>(true))
     p->SetEnabled(false);
   ASSERT_EQ(director->widgets.size(), 0u) << "handles register at the first frame";
   tw.Frame();
@@ -181,8 +182,8 @@ namespace {
 
 TEST_F(PilotInLevelTest, WhenTheFinishingPromptShowsThePilotLetsGoAndTapsOnce) {
   // The prompt is brought up by hand here, so that the test does not wait for a full combo.
-  for (content::FinishHimPrompter* p :
-       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+  for (game::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<game::FinishHimPrompter>(true))
     p->SetEnabled(false);
   for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
   tw.Seconds(8.0);
