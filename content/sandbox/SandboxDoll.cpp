@@ -14,7 +14,7 @@ namespace content {
 
 namespace {
 
-constexpr int kFirstDollLayer = 10;
+constexpr int kDollLayers[] = {10, 11, 12, 15};
 constexpr int kPropLayer = 13;
 constexpr int kDragPlaneLayer = 14;
 
@@ -52,7 +52,7 @@ engine::GameObject* Child(engine::GameObject* root, const char* name) {
 }  // namespace
 
 int SandboxLayers::Doll(int index) {
-  return kFirstDollLayer + index;
+  return kDollLayers[index];
 }
 int SandboxLayers::Prop() {
   return kPropLayer;
@@ -62,8 +62,8 @@ int SandboxLayers::DragPlane() {
 }
 
 void SandboxLayers::SetUp() {
-  const char* names[] = {"DollA", "DollB", "DollC"};
-  for (int i = 0; i < 3; ++i) {
+  const char* names[] = {"DollA", "DollB", "DollC", "DollD"};
+  for (int i = 0; i < 4; ++i) {
     engine::LayerMask::SetLayerName(Doll(i), names[i]);
     engine::Physics::IgnoreLayerCollision(Doll(i), Doll(i), true);
   }

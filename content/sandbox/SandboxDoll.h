@@ -25,7 +25,7 @@ namespace content {
 // The free-play physics layers: one per doll (its parts never touch each other), one for
 // props that knock dolls out, and the drag plane, which touches nothing.
 struct SandboxLayers {
-  static int Doll(int index);  // index 0..2
+  static int Doll(int index);  // index 0..3
   static int Prop();
   static int DragPlane();
   // Names the layers and sets their collision matrix for the world being built.
