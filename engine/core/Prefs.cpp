@@ -10,6 +10,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 #include "engine/core/PrefsTesting.h"
 
 namespace engine {
@@ -173,6 +174,7 @@ bool Prefs::Save() {
     Log::Warning("Prefs: could not save " + s.file.string());
     return false;
   }
+  FlushPersistentStorage();
   return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
 
 namespace engine {
 namespace {
@@ -156,6 +157,7 @@ bool Settings::Save() {
     std::filesystem::remove(tmp, ec);
     Log::Warning("Settings: could not write " + S().file.string());
   }
+  if (ok) FlushPersistentStorage();
   return ok;
 }
 
