@@ -133,6 +133,7 @@ void Settings::SetFloat(std::string_view key, float value) {
   S().values[std::string(key)] = value;
 }
 void Settings::SetBool(std::string_view key, bool value) {
+  ++revisionCount;
   S().values[std::string(key)] = value;
 }
 

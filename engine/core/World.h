@@ -34,6 +34,7 @@ class WorldSystem {
   virtual void Render() {}                    // 8
   virtual void EndFrame() {}                  // 9: after end-of-frame routines and destroys
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
 
 struct TimeState {

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
@@ -146,6 +147,10 @@ bool EnvSet(const char* name) {
 }
 
 }  // namespace
+
+std::unique_ptr<AudioDevice> Display::OpenAudioDevice(std::string* error) {
+  return OpenSdlAudioDevice(error);
+}
 
 bool Display::WindowSystemAvailable() {
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
