@@ -429,6 +429,7 @@ void World::ProcessDestroys() {
 // ---------------------------------------------------------------- application events
 
 void World::SendApplicationPause(bool paused) {
+  for (WorldSystem* s : orderedSystems_) s->OnApplicationPause(paused);
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
     auto& list = scene->components_;
     for (size_t i = 0; i < list.size(); ++i) {

@@ -34,6 +34,7 @@ class WorldSystem {
   virtual void Render() {}                         // 9: after components' OnBeforeRender
   virtual void EndFrame() {}                       // 10: after end-of-frame routines and destroys
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
 
 struct TimeState {

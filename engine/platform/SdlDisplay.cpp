@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
@@ -154,6 +155,10 @@ bool EnvSet(const char* name) {
 }
 
 }  // namespace
+
+std::unique_ptr<AudioDevice> Display::OpenAudioDevice(std::string* error) {
+  return OpenSdlAudioDevice(error);
+}
 
 bool Display::WindowSystemAvailable() {
 #ifdef __EMSCRIPTEN__

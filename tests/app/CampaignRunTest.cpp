@@ -24,7 +24,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/PlayerData.h"
 #include "game/campaign/Vorn_SceneLoader.h"
