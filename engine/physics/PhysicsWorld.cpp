@@ -111,6 +111,13 @@ void PhysicsWorld::SyncFromScene() {
       }
     }
     Transform* t = rb->transform();
+    const bool teleported = t->teleports() != b.seenTeleports;
+    // A kinematic body whose own transform code moved sweeps there, and the step gives it the
+    // speed of the move. One carried along by a parent's move jumps, as the dynamic bodies
+    // beside it do, so that a body made of both moves as one piece.
+    const bool sweeps = rb->isKinematic() && !teleported && t->ownMoves() != b.seenOwnMoves;
+    b.seenTeleports = t->teleports();
+    b.seenOwnMoves = t->ownMoves();
     if (t->version() != b.seenVersion) {
       for (Collider* c : b.phys.colliders)
         if (c->transform()->lossyScale() != c->impl()->builtScale) rebuild = true;
@@ -121,14 +128,12 @@ void PhysicsWorld::SyncFromScene() {
       } else {
         const btTransform pose = BodyTransformFromScene(b);
         b.body->setWorldTransform(pose);
-        if (!rb->isKinematic()) {
-          // Moved by code: a teleport, not a sweep.
-          b.body->setInterpolationWorldTransform(pose);
-          b.body->activate(true);
-        }
+        if (!sweeps) b.body->setInterpolationWorldTransform(pose);
+        if (!rb->isKinematic()) b.body->activate(true);
         b.seenVersion = t->version();
       }
     }
+    if (teleported) Stop(b);
     if (b.hasTargetPosition || b.hasTargetRotation) {
       btTransform pose =
           b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.comLocal);

@@ -92,6 +92,8 @@ class PhysicsWorld : public WorldSystem {
   btTransform BodyTransformFromScene(const RigidbodyImpl& b) const;
   btTransform ColliderWorldFrame(const Collider* c) const;
   void PlaceTriggers(RigidbodyImpl& b);
+  // Takes all motion out of the body: no velocity, no forces waiting for the step.
+  void Stop(RigidbodyImpl& b);
   void SyncFromScene();
   void WriteBack();
   void BuildJoints();
