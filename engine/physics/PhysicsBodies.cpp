@@ -138,6 +138,11 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   b.body->setInterpolationWorldTransform(t);
   b.body->setCenterOfMassTransform(t);
   b.seenVersion = rb->transform()->version();
+  if (Finite(t)) {
+    b.lastFinitePose = t;
+  } else {
+    b.seenVersion = 0;  // the next step puts it back
+  }
   b.seenTeleports = rb->transform()->teleports();
   b.seenOwnMoves = rb->transform()->ownMoves();
   AddBodyToWorld(b);
