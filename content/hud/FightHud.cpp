@@ -162,6 +162,8 @@ FightHud BuildFightHud() {
   hud.finishHim = prompt.canvas;
   hud.countdown = BuildCountdown(stage);
 
+  // Over the handles it points at.
+  hud.flickHint = BuildFlickHint(hud.root);
   hud.helper = BuildTutorialPointer(hud.root);
   hud.shop = Window<game::UI_StartBonusesCanvas>(hud.root, "StartBonusesCanvas");
   hud.finalWindow = Window<game::UI_Vorn_FinalWindow>(hud.root, "FinalWindow");
