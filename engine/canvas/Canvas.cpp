@@ -15,7 +15,7 @@
 #include "engine/canvas/UiRenderer.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace engine {

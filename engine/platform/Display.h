@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class AudioDevice;
 class World;
 
 struct DisplayOptions {
@@ -45,6 +46,9 @@ class Display {
   // Installs the drawing systems (3D renderer and friends) into the world; false with the reason
   // when a shader does not compile or the context lacks what the renderer needs.
   virtual bool InstallRenderer(World& world, std::string* error) = 0;
+  // The sound card beside the window; null, with the reason, when there is none. It must be
+  // closed before the display is.
+  virtual std::unique_ptr<AudioDevice> OpenAudioDevice(std::string* error);
 };
 
 }  // namespace engine

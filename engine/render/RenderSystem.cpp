@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Light.h"
@@ -363,10 +363,6 @@ bool RenderSystem::Initialise(std::string* error) {
   }
   d.ok = true;
   return true;
-}
-
-void RenderSystem::OnSceneUnloading(Scene& /*scene*/) {
-  RenderSettings::Reset();
 }
 
 void RenderSystem::Render() {

@@ -30,7 +30,6 @@ class RenderSystem : public WorldSystem {
   ~RenderSystem() override;
   int order() const override { return kOrder; }
   void Render() override;
-  void OnSceneUnloading(Scene& scene) override;
 
   // Compiles the shaders and makes the GL objects; false with the reason (logged too).
   bool Initialise(std::string* error);

@@ -10,8 +10,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "game/combat/TimeLerper.h"
 
 namespace game {

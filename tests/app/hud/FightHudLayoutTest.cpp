@@ -12,7 +12,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/SliderHandler.h"
