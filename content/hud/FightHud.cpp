@@ -84,9 +84,17 @@ game::SliderHandler* HealthBar(GameObject* parent, const char* name, glm::vec2 a
   return handler;
 }
 
-// A child of the canvas laid out for the upright reference frame, scaled to fit the screen.
-GameObject* Stage(const char* name, GameObject* parent) {
-  GameObject* go = engine::NewUiObject(name, parent->transform());
+// The part of the canvas the HUD may use: inside the screen's safe area, above the banner.
+GameObject* SafePanel(const char* name, GameObject* parent) {
+  GameObject* go = Panel(name, parent);
+  go->AddComponent<engine::SafeArea>()->reserve = {0.0f, kBannerShare, 0.0f, 0.0f};
+  return go;
+}
+
+// A frame laid out for the upright reference, scaled to fit the safe part of the canvas.
+GameObject* Stage(const char* name, GameObject* canvas) {
+  GameObject* area = SafePanel((std::string(name) + "Area").c_str(), canvas);
+  GameObject* go = engine::NewUiObject(name, area->transform());
   go->AddComponent<engine::ScaleToFit>()->size = {1080.0f, 1920.0f};
   return go;
 }
@@ -116,8 +124,7 @@ FightHud BuildFightHud() {
   canvas->referenceFollowsOrientation = true;
 
   hud.info = Panel("InfoCanvas", hud.root);
-  GameObject* safe = Panel("SafeArea", hud.info);
-  safe->AddComponent<engine::SafeArea>()->reserve = {0.0f, kBannerShare, 0.0f, 0.0f};
+  GameObject* safe = SafePanel("SafeArea", hud.info);
 
   // Upright the bars share the top edge, each growing with the width; sideways they keep their
   // size in the corners and the strip of faces sits between them, clear of the fighters' heads.
@@ -143,8 +150,9 @@ FightHud BuildFightHud() {
 
   hud.combo = BuildComboMeter(safe);
   const glm::vec2 comboSize = engine::RectOf(hud.combo)->sizeDelta();
+  // Sideways it keeps to the lower left, clear of the finishing prompt in the middle.
   Responsive(hud.combo->gameObject(), Placement::At({0.5f, 0.0f}, {0.0f, 96.0f}, comboSize),
-             Placement::At({0.5f, 0.0f}, {0.0f, 40.0f}, comboSize));
+             Placement::At({0.0f, 0.0f}, {40.0f, 40.0f}, {520.0f, comboSize.y}));
 
   // What is laid out around the middle of the screen keeps its frame and shrinks sideways.
   hud.hitTexts = BuildHitWords(Stage("Words", hud.root));

@@ -97,8 +97,10 @@ void FlickHint::LateUpdate() {
   const engine::GameObject* handle = FindHandle();
   const Vorn_DollController* enemy = d->enemyDollController();
   const engine::Camera* cam = d->camera ? d->camera.get() : engine::Camera::main();
-  const bool fighting = d->fightBegin && !d->Result() && handle && handle->activeInHierarchy() &&
-                        enemy && enemy->MyHead && cam;
+  // The finishing prompt asks for a tap, not a flick.
+  const bool finishing = d->FinishHimCanvas && d->FinishHimCanvas->activeInHierarchy();
+  const bool fighting = d->fightBegin && !d->Result() && !finishing && handle &&
+                        handle->activeInHierarchy() && enemy && enemy->MyHead && cam;
   // Out of the way of a hand that is trying, and back from the start of the loop after.
   if (!fighting || engine::Input::GetMouseButton(0)) {
     clock_ = 0.0f;

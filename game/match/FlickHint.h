@@ -18,8 +18,9 @@ class UI_Vorn_MainCanvas;
 // The first-fight hint: an animated hand that presses the front hand's handle and flicks it
 // toward the enemy's head, over and over, until the player's first blow lands. Then it is
 // remembered in the settings (not in the profile: a new profile is not a new player) and never
-// shown again. It steps aside while the pointer is down, while the handles are hidden and in
-// games played by the pilot. Put it on a screen canvas element; it moves its own object.
+// shown again. It steps aside while the pointer is down, while the handles are hidden, while
+// the finishing prompt is up and in games played by the pilot. Put it on a screen canvas element;
+// it moves its own object.
 class FlickHint : public engine::Component {
  public:
   static constexpr const char* kDoneSetting = "tutorial.flickHintDone";

@@ -84,6 +84,14 @@ TEST_F(FlickHintTest, AHandFlicksFromTheFrontHandTowardTheEnemyUntilTheFirstBlow
   tw.Frames(2);
   EXPECT_TRUE(hint->showing());
 
+  // The finishing prompt wants a tap: no flicking hand over it.
+  director->FinishHimCanvas->SetActive(true);
+  tw.Frame();
+  EXPECT_FALSE(hint->showing());
+  director->FinishHimCanvas->SetActive(false);
+  tw.Frame();
+  EXPECT_TRUE(hint->showing());
+
   // The first blow ends it, for good.
   director->RecordHealthLoss(director->enemyDollController(), 3.0f);
   tw.Frame();
