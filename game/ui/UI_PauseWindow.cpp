@@ -5,13 +5,14 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
-#include "engine/core/Screen.h"
+#include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/TimeLerper.h"
 
 namespace game {
@@ -79,6 +80,12 @@ void UI_PauseWindow::Restart() {
   TimeLerper::ResetState();
   engine::Time::SetTimeScale(1.0f);
   engine::Prefs::Save();
+  // Through the campaign when there is one: the loading cover and the level's start event, as
+  // for any level start. A restart is no defeat and is not counted as one.
+  if (Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance()) {
+    loader->LoadScene(scene);
+    return;
+  }
   if (!engine::SceneManager::LoadScene(scene))
     engine::Log::Error("UI_PauseWindow: cannot restart '" + scene + "'");
 }
