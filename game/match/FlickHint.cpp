@@ -87,7 +87,7 @@ void FlickHint::Finish() {
     engine::Log::Warning("FlickHint: the hint's end was not saved; it will show again");
 }
 
-void FlickHint::LateUpdate() {
+void FlickHint::OnBeforeRender() {
   if (done_) return;
   if (!director) director = UI_Vorn_MainCanvas::Instance();
   const UI_Vorn_MainCanvas* d = director.get();

@@ -53,7 +53,8 @@ class FlickHint : public engine::Component {
   float loopSeconds() const { return pressSeconds + flickSeconds + holdSeconds + restSeconds; }
 
   void Start() override;
-  void LateUpdate() override;
+  // After the camera is placed: the enemy's head is where this frame draws it.
+  void OnBeforeRender() override;
 
  private:
   void Show(bool value);
