@@ -31,7 +31,7 @@ void BuildRecordingLab(engine::Scene& scene) {
   donorSetup.name = "Donor";
   donorSetup.layer = SandboxLayers::Doll(0);
   donorSetup.at = {-0.7f, 0.0f, 0.0f};
-  donorSetup.yaw = 90.0f;
+  donorSetup.yaw = 120.0f;  // a little toward the camera: near and far limbs show apart
   SandboxDollSetup playerSetup = donorSetup;
   playerSetup.name = "Player";
   playerSetup.layer = SandboxLayers::Doll(1);
