@@ -144,6 +144,8 @@ class SceneryMaker {
     GameObject* tree = Piece("Tree" + std::to_string(i), {SideX(), 0.0f, AnyZ()});
     const float tint = Uniform(0.85f, 1.1f);
     auto* randomizer = tree->AddComponent<game::TreeRandomizer>();
+    // From the march's own numbers: the scenery never shifts the fight's.
+    randomizer->seed = std::uniform_int_distribution<std::uint64_t>(1, ~0ull)(rng_);
     // The randomizer sizes a tree 0.5 to 0.9: the kinds are built big enough for that.
     GameObject* kinds = engine::NewGameObject("Kinds", tree->transform());
     kinds->transform()->SetLocalScale(glm::vec3(kTreeBuild));
