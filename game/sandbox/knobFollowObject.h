@@ -12,7 +12,7 @@ class RectTransform;
 namespace game {
 
 // Keeps a knob over its target on the screen. The knob is anchored at its parent's lower left;
-// its anchored position is the target's screen point scaled to the parent's size.
+// its anchored position is the target's screen point scaled to the parent's current size.
 class knobFollowObject : public engine::Component {
  public:
   engine::Ref<engine::GameObject> Target;
