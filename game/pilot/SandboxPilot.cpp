@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/sandbox/ObjectManipulation.h"
 

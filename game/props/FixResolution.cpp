@@ -1,7 +1,7 @@
 #include "game/props/FixResolution.h"
 
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace game {
 

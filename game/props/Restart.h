@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "game/props/FixResolution.h"
 #include "game/props/KillableCollider.h"
 #include "game/props/Restart.h"

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/sandbox/CameraFollow.h"
 #include "game/sandbox/ObjectManipulation.h"
