@@ -43,7 +43,7 @@ const glm::vec4 kCaptionColor{1.0f, 0.93f, 0.55f, 1.0f};
 
 // ---------------------------------------------------------------- faces
 
-void DollFaces::LateUpdate() {
+void DollFaces::OnBeforeRender() {
   if (!container_) {
     container_ = engine::NewUiObject("Faces", transform());
     engine::RectOf(container_.get())->Stretch();

@@ -32,7 +32,8 @@ class DollFaces : public engine::Component {
  public:
   std::vector<engine::Ref<game::FaceController>> faces;
 
-  void LateUpdate() override;
+  // Once the camera is placed for the frame.
+  void OnBeforeRender() override;
 
  private:
   struct Sticker {

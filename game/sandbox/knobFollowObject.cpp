@@ -11,7 +11,7 @@ void knobFollowObject::Start() {
   rect_ = engine::RectOf(this);
 }
 
-void knobFollowObject::LateUpdate() {
+void knobFollowObject::OnBeforeRender() {
   engine::Camera* cam = engine::Camera::main();
   if (!rect_ || !Target || !cam) return;
   // The parent's size is read every frame: a desktop window can be resized at any time.

@@ -18,8 +18,8 @@ class knobFollowObject : public engine::Component {
   engine::Ref<engine::GameObject> Target;
 
   void Start() override;
-  // After the camera has moved for the frame.
-  void LateUpdate() override;
+  // Once the camera is placed for the frame.
+  void OnBeforeRender() override;
 
  private:
   engine::Ref<engine::RectTransform> rect_;

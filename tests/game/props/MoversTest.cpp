@@ -6,7 +6,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/props/FinishLine.h"
 #include "game/props/FixResolution.h"
 #include "game/props/SpawnObject.h"
