@@ -23,6 +23,7 @@
 #include "game/sandbox/DemoOpponent.h"
 #include "game/sandbox/DemoTwoStepRec.h"
 #include "game/sandbox/DollController.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/DollRecording.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"

@@ -11,6 +11,7 @@
 #include "game/combat/FaceController.h"
 #include "game/props/Restart.h"
 #include "game/sandbox/DollController.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/DollRecording.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"

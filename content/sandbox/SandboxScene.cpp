@@ -30,6 +30,7 @@
 #include "game/props/Switch.h"
 #include "game/props/TreeRandomizer.h"
 #include "game/sandbox/CameraFollow.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/ObjectFollower.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/PositionReturner.h"
