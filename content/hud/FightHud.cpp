@@ -126,22 +126,23 @@ FightHud BuildFightHud() {
   hud.info = Panel("InfoCanvas", hud.root);
   GameObject* safe = SafePanel("SafeArea", hud.info);
 
-  // Upright the bars share the top edge, each growing with the width; sideways they keep their
-  // size in the corners and the strip of faces sits between them, clear of the fighters' heads.
+  // The top corners are the pause button's and the coin counter's (on the global overlay); the
+  // bars lie under them. Upright they share the width, each growing with it; sideways they keep
+  // their size and the strip of faces sits between them, clear of the fighters' heads.
   hud.playerBar =
       HealthBar(safe, "HP_Player", {0.0f, 1.0f}, {40.0f, -156.0f},
                 glm::vec4(0.3f, 0.85f, 0.35f, 1.0f), engine::Slider::Direction::LeftToRight);
   Responsive(hud.playerBar->gameObject(),
              Placement::Span({0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {40.0f, -156.0f},
                              {-60.0f, kBarHeight}),
-             Placement::At({0.0f, 1.0f}, {160.0f, -60.0f}, {440.0f, kBarHeight}));
+             Placement::At({0.0f, 1.0f}, {40.0f, -156.0f}, {440.0f, kBarHeight}));
   hud.enemyBar =
       HealthBar(safe, "HP_Enemy", {1.0f, 1.0f}, {-40.0f, -156.0f},
                 glm::vec4(0.95f, 0.3f, 0.25f, 1.0f), engine::Slider::Direction::RightToLeft);
   Responsive(hud.enemyBar->gameObject(),
              Placement::Span({0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -156.0f},
                              {-60.0f, kBarHeight}),
-             Placement::At({1.0f, 1.0f}, {-40.0f, -60.0f}, {440.0f, kBarHeight}));
+             Placement::At({1.0f, 1.0f}, {-40.0f, -156.0f}, {440.0f, kBarHeight}));
 
   hud.strip = BuildEnemyStrip(safe);
   const glm::vec2 stripSize = engine::RectOf(hud.strip)->sizeDelta();

@@ -110,6 +110,10 @@ TEST_F(FightHudLayoutTest, EveryAspectReadsWithoutOverlap) {
       }
     }
 
+    // The top corners are kept for the pause button and the coin counter: the bars lie below.
+    for (size_t i : {0u, 1u})
+      EXPECT_LE(hud[i].rect.yMax(), hud[5].rect.yMin()) << hud[i].name << " in the top corners";
+
     // The pieces laid out around the middle stay whole on the screen and out of the banner.
     GameObject* prompt = director->FinishHimCanvas.get();
     ASSERT_NE(prompt, nullptr);
