@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/services/AdsManager.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "game/ui/UI_GlobalCanvas.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/sdk/AnalyticsServices.h"
 #include "game/campaign/GameManager.h"
 #include "game/services/AnaliticEvent.h"
