@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -43,7 +44,12 @@ const char* kUsage =
     "                      (default 600, and 600 a level with --levels)\n"
     "  --list-scenes       print the scene names, one a line\n"
     "  --version           print the version\n"
-    "  --help              print this help\n";
+    "  --help              print this help\n"
+    "developer options:\n"
+    "  --store-soak S      with --data-dir: save an increasing counter to the store\n"
+    "                      as fast as it can for S seconds, printing \"saved N\"\n"
+    "                      after each save; 0 only checks that the store loads\n"
+    "                      whole (scripts/stress-store.sh uses it)\n";
 
 ParseResult Fail(const std::string& message) {
   std::fprintf(stderr, "vorn: %s\n%s", message.c_str(), kUsage);
@@ -62,7 +68,8 @@ bool ParseDouble(std::string_view text, double& out) {
   std::string s(text);
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  // inf, nan and 1e999 (which overflows to inf) are not numbers a run can wait for.
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 double PeakRssMB() {
@@ -112,7 +119,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--until-outcome") {
       o.untilOutcome = true;
     } else if (arg == "--scene") {
-      if (!value(v)) return Fail("--scene needs a name");
+      if (!value(v) || v.empty()) return Fail("--scene needs a name");
       o.scene = v;
     } else if (arg == "--frames") {
       long n = 0;
@@ -129,9 +136,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     } else if (arg == "--max-seconds") {
       double s = 0;
       if (!value(v) || !ParseDouble(v, s) || !(s > 0))
-        return Fail("--max-seconds needs a number > 0");
+        return Fail("--max-seconds needs a finite number > 0");
       o.maxSeconds = s;
       o.maxSecondsGiven = true;
+    } else if (arg == "--store-soak") {
+      double s = 0;
+      if (!value(v) || !ParseDouble(v, s) || s < 0)
+        return Fail("--store-soak needs a finite number of seconds >= 0");
+      o.storeSoakSeconds = s;
     } else if (arg == "--levels") {
       if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
         return Fail("--levels needs a whole number >= 1");
@@ -151,6 +163,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       return Fail("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (o.storeSoakSeconds && o.dataDir.empty())
+    return Fail("--store-soak needs --data-dir, so that it never touches a real profile");
   if (listScenes) {
     for (const auto& name : engine::SceneManager::RegisteredNames())
       std::printf("%s\n", name.c_str());

@@ -136,7 +136,7 @@ void UI_Vorn_MainCanvas::SpawnEnemies() {
     enemyDollControllers.push_back(fighter);
     enemiesMoveControllers.push_back(mover);
     if (backPointsController) backPointsController->enemies.push_back(mover);
-    if (enemiesCanvas) enemiesCanvas->AddNewFace();
+    if (enemiesCanvas) enemiesCanvas->AddNewFace(fighter);
   }
 }
 
