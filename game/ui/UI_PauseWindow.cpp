@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/TimeLerper.h"
 
@@ -55,6 +56,8 @@ void UI_PauseWindow::Pause() {
   if (overlay) overlay->SetActive(true);
   if (pauseButton) pauseButton->gameObject()->SetActive(false);
   ShowSoundState();
+  // The profile's owner holds changes not yet in the store.
+  if (GameManager* gm = GameManager::Instance()) gm->playerData.SaveData();
   if (!engine::Prefs::Save()) engine::Log::Warning("UI_PauseWindow: the profile was not saved");
 }
 
