@@ -182,6 +182,7 @@ FightHud BuildFightHud() {
   hud.pause = BuildPauseWindow(hud.root, safe);
   // The meter takes any tap as the finishing one: not the taps on the pause overlay.
   hud.pause->stopWhilePaused.push_back(engine::Ref<engine::Component>(prompt.meter));
+  hud.pause->hideButtonWhile.push_back(prompt.canvas);
   return hud;
 }
 

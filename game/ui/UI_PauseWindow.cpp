@@ -119,7 +119,13 @@ void UI_PauseWindow::Update() {
       Resume();
     else
       Pause();
-    return;
+  }
+  if (!paused_ && pauseButton) {
+    bool busy = false;
+    for (const engine::Ref<engine::GameObject>& go : hideButtonWhile)
+      busy = busy || (go && go->activeInHierarchy());
+    if (pauseButton->gameObject()->activeSelf() == busy)
+      pauseButton->gameObject()->SetActive(!busy);
   }
   // Something set the scale while paused (an offer closing, the slow motion's end): that is
   // the scale to come back to, and time stays stopped.
