@@ -3,16 +3,25 @@
 // freezes). Built instead of RunDisplay.cpp in the web build.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/Run.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/control/UI_Vorn_Manipulator.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace vorn_app {
 namespace {
@@ -26,6 +35,7 @@ struct WebRun {
   double last = 0.0;
   bool ended = false;
 };
+WebRun* current = nullptr;
 
 void End(WebRun& run) {
   if (run.ended) return;
@@ -57,10 +67,48 @@ void Frame(void* arg) {
   run.display->Present();
 }
 
+// Points on the page's canvas as fractions of its size from the top left, where a browser's
+// touch events are given.
+engine::Json FromTopLeft(glm::vec2 screen) {
+  const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+  const float h = static_cast<float>(std::max(1, engine::Screen::height()));
+  return engine::Json::array({screen.x / w, 1.0f - screen.y / h});
+}
+
 }  // namespace
+
+// What the page's tests read: the run's report, where the player's handles and the enemy are,
+// and the store's keys. Read-only.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vorn_probe() {
+  static std::string text;
+  engine::Json j = engine::Json::object();
+  j["report"] = engine::RunReport::fields();
+  j["frames"] = current ? current->clock.frames : 0;
+  j["seconds"] = current ? current->clock.wallSeconds : 0.0;
+  engine::Json handles = engine::Json::array();
+  engine::Json enemy = nullptr;
+  if (game::UI_Vorn_MainCanvas* d = game::UI_Vorn_MainCanvas::Instance()) {
+    for (const auto& m : d->widgets) {
+      if (!m || !m->isActiveAndEnabled()) continue;
+      handles.push_back({{"name", m->gameObject()->name()},
+                         {"at", FromTopLeft(glm::vec2(m->transform()->position()))}});
+    }
+    const engine::Camera* camera = engine::Camera::main();
+    const game::Vorn_DollController* e = d->enemyDollController();
+    if (camera && e && e->MyHead)
+      enemy = FromTopLeft(
+          glm::vec2(camera->WorldToScreenPoint(e->MyHead->gameObject()->transform()->position())));
+  }
+  j["handles"] = handles;
+  j["enemyHead"] = enemy;
+  j["store"] = engine::Prefs::HasKey("PlayerData") ? engine::Prefs::GetString("PlayerData") : "";
+  text = j.dump();
+  return text.c_str();
+}
 
 int RunWithDisplay(const RunOptions& o) {
   auto* run = new WebRun{};
+  current = run;
   run->options = o;
   engine::DisplayOptions d;
   d.width = o.windowWidth;
