@@ -2,6 +2,7 @@
 // animation frames instead of a loop of our own (a page that never returns to the browser
 // freezes). Built instead of RunDisplay.cpp in the web build.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,10 +15,10 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Display.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
@@ -34,6 +35,7 @@ struct WebRun {
   RunClock clock;
   double last = 0.0;
   bool ended = false;
+  bool hidden = false;
 };
 WebRun* current = nullptr;
 
@@ -47,6 +49,20 @@ void End(WebRun& run) {
   EM_ASM({ Module.vornEnded = true; });
 }
 
+// A hidden tab is the game's pause: the profile is saved and time stops. The page stops its
+// animation frames while hidden, so this comes from the page's own visibility event.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* arg) {
+  WebRun& run = *static_cast<WebRun*>(arg);
+  const bool hidden = e->hidden != 0;
+  if (run.ended || hidden == run.hidden) return EM_FALSE;
+  run.hidden = hidden;
+  engine::Log::Info(hidden ? "Web: the page is hidden; the game pauses"
+                           : "Web: the page is shown again; the game goes on");
+  run.world->SendApplicationPause(hidden);
+  run.last = emscripten_get_now() / 1000.0;
+  return EM_FALSE;
+}
+
 void Frame(void* arg) {
   WebRun& run = *static_cast<WebRun*>(arg);
   if (run.ended) return;
@@ -54,7 +70,7 @@ void Frame(void* arg) {
   const double now = emscripten_get_now() / 1000.0;
   run.display->PumpEvents(*run.world);
   if (run.world->quitRequested()) return End(run);
-  if (run.display->paused()) {
+  if (run.hidden || run.display->paused()) {
     run.last = now;  // the clock starts afresh on return
     return;
   }
@@ -133,6 +149,7 @@ int RunWithDisplay(const RunOptions& o) {
   }
   if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
   run->last = emscripten_get_now() / 1000.0;
+  emscripten_set_visibilitychange_callback(run, EM_FALSE, OnVisibility);
   // 0: the browser's own frame rate (its vsync); false: main returns and the page goes on.
   emscripten_set_main_loop_arg(Frame, run, 0, false);
   return 0;

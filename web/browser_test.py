@@ -87,6 +87,23 @@ class Page:
         points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
+    def touch_path(self, points, step_seconds):
+        """A whole finger stroke sent at a thumb's pace: each event goes out on time rather than
+        after the browser has answered the one before (a software-drawn page answers slowly)."""
+        ids = []
+        for i, (x, y) in enumerate(points):
+            kind = "touchStart" if i == 0 else "touchEnd" if i == len(points) - 1 else "touchMove"
+            self.next_id += 1
+            ids.append(self.next_id)
+            touches = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+            self.ws.send(json.dumps({"id": self.next_id, "method": "Input.dispatchTouchEvent",
+                                     "params": {"type": kind, "touchPoints": touches}}))
+            time.sleep(step_seconds)
+        pending = set(ids)
+        while pending:
+            msg = json.loads(self.ws.recv())
+            pending.discard(msg.get("id"))
+
 
 def quiet(handle):
     """A page reloaded in the middle of a download closes its connection: not an error."""
@@ -143,6 +160,8 @@ def open_page(port):
     p.call("Emulation.setDeviceMetricsOverride", width=VIEW_W, height=VIEW_H,
            deviceScaleFactor=1, mobile=True)
     p.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    # A headless page never has the focus; the game would pause on its loss as on a phone.
+    p.call("Emulation.setFocusEmulationEnabled", enabled=True)
     return p
 
 
@@ -153,15 +172,14 @@ def to_page(page, at):
     return rect[0] + at[0] * rect[2], rect[1] + at[1] * rect[3]
 
 
-def flick(page, start, end, steps=8, step_seconds=0.016):
-    page.touch("touchStart", *start)
+def flick(page, start, end, steps=10, seconds=0.16):
+    points = [start]
     for i in range(1, steps + 1):
         t = i / steps
         t = 1 - (1 - t) * (1 - t)  # ease out, as a thumb does
-        page.touch("touchMove", start[0] + (end[0] - start[0]) * t,
-                   start[1] + (end[1] - start[1]) * t)
-        time.sleep(step_seconds)
-    page.touch("touchEnd", *end)
+        points.append((start[0] + (end[0] - start[0]) * t, start[1] + (end[1] - start[1]) * t))
+    points.append(end)
+    page.touch_path(points, seconds / steps)
 
 
 def main():
@@ -169,6 +187,9 @@ def main():
     ap.add_argument("--site", required=True)
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
+    for old in ("web-loading.png", "web-fight.png", "web-drag.png"):
+        if os.path.exists(os.path.join(args.out, old)):
+            os.remove(os.path.join(args.out, old))
     server = serve(args.site)
     base = f"http://127.0.0.1:{server.server_address[1]}/"
     profile = tempfile.mkdtemp(prefix="vorn-chromium-")
@@ -219,19 +240,23 @@ def main():
             if p["enemyHead"] is None or not p["handles"]:
                 time.sleep(0.3)
                 continue
-            # The handle nearest the enemy: the front hand.
-            hx, hy = min((h["at"] for h in p["handles"]),
-                         key=lambda a: (a[0] - p["enemyHead"][0]) ** 2 + (a[1] - p["enemyHead"][1]) ** 2)
-            start = to_page(page, (hx, hy))
+            # The front hand, a kick, the other hand in turn; a few speeds of flick.
+            names = ("Manipulator_Hand_R", "Manipulator_Foot_R", "Manipulator_Hand_L")
+            by_name = {h["name"]: h["at"] for h in p["handles"]}
+            name = names[(tries - 1) % len(names)]
+            if name not in by_name:
+                continue
+            start = to_page(page, by_name[name])
             end = to_page(page, p["enemyHead"])
-            end = (end[0] + (end[0] - start[0]) * 0.4, end[1])
-            if tries == 1:
-                page.touch("touchStart", *start)
-                page.touch("touchMove", (start[0] * 3 + end[0]) / 4, (start[1] * 3 + end[1]) / 4)
-                page.screenshot(os.path.join(args.out, "web-drag.png"))
-                page.touch("touchEnd", *start)
-                time.sleep(0.3)
-            flick(page, start, end)
+            if "Foot" in name:
+                end = (end[0], (end[1] + start[1]) / 2)
+            end = (end[0] + (end[0] - start[0]) * 0.6, end[1])
+            # A software-drawn page runs at a few frames a second, and a drag is read once a
+            # frame: a flick must span a few frames to be a drag at all (a phone's 60 frames a
+            # second see a thumb's 0.16 s as ten).
+            frame = 1.0 / max(1.0, results.get("framesPerSecond", 60.0))
+            seconds = max(0.16, frame * (4, 6, 8)[((tries - 1) // len(names)) % 3])
+            flick(page, start, end, seconds=seconds)
             time.sleep(0.6)
             if (page.probe()["report"].get("damageDealt", 0) or 0) > dealt:
                 landed = True
@@ -241,16 +266,24 @@ def main():
         if not landed:
             raise RuntimeError(f"no touch flick landed a blow in {tries} tries")
 
-        # 3. The profile survives a reload.
+        # 3. The campaign's profile survives a reload: the pilot wins a level from the launch
+        # scene, and the page opened again finds the same profile.
+        page.navigate(base + "?autostart=1&autoplay=1")
+        page.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", 120, "the game to start")
+        page.wait_for("(() => { try { const p = JSON.parse(Module.ccall('vorn_probe','string',[],[]));"
+                      " return p.store !== '' && p.report.outcome === 'victory'; }"
+                      " catch (e) { return false; } })()", 300, "a won level")
+        time.sleep(4)  # the payment is saved as the result is shown; let it reach the storage
         before = page.probe()["store"]
-        page.wait_for("Module.vornFlushed > 0 || true", 5, "the store")
-        page.call("Page.reload")
-        page.wait_for("typeof Module !== 'undefined' && !!Module.calledRun", 120, "the game to restart")
+        page.wait_for("Module.vornFlushed > 0", 30, "the profile to be written back")
+        page.navigate(base + "?autostart=1&scene=Launch&frames=1")
+        page.wait_for("(() => { try { return JSON.parse(Module.ccall('vorn_probe','string',[],[]))"
+                      ".store !== ''; } catch (e) { return false; } })()", 120, "the profile")
         after = page.probe()["store"]
         results["profileKept"] = before == after
-        results["profileBytes"] = len(after)
+        results["profile"] = after
         if before != after:
-            raise RuntimeError("the profile changed across a reload")
+            raise RuntimeError(f"the profile changed across a reload: {before} -> {after}")
         print("browser: " + json.dumps(results))
         return 0
     except Exception as e:  # report and fail
