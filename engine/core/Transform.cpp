@@ -231,9 +231,24 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   Invalidate();
 }
 
+void Transform::Teleport(const glm::vec3& p) {
+  SetPosition(p);
+  MarkTeleported();
+}
+
+void Transform::Teleport(const glm::vec3& p, const glm::quat& q) {
+  SetPositionAndRotation(p, q);
+  MarkTeleported();
+}
+
+void Transform::MarkTeleported() {
+  ++teleports_;
+  for (Transform* c : children_) c->MarkTeleported();
+}
+
 void Transform::SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q) {
   SetWorldPoseInternal(p, q);
-  Invalidate();
+  InvalidateWorld();
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
@@ -297,10 +312,15 @@ glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
 }
 
 void Transform::Invalidate() {
+  ++ownMoves_;
+  InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
   worldDirty_ = true;
   ++version_;
   OnTransformChanged();
-  for (Transform* c : children_) c->Invalidate();
+  for (Transform* c : children_) c->InvalidateWorld();
 }
 
 }  // namespace engine

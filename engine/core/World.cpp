@@ -426,6 +426,35 @@ void World::ProcessDestroys() {
   }
 }
 
+bool World::TakeDestroyTurn() {
+  if (destroyTurnTaken_) return false;
+  destroyTurnTaken_ = true;
+  return true;
+}
+
+void World::DestroyAfterTurn(GameObject* obj) {
+  afterTurn_.push_back({obj->life(), obj, nullptr});
+}
+
+void World::DestroyAfterTurn(Component* comp) {
+  afterTurn_.push_back({comp->life(), nullptr, comp});
+}
+
+void World::EndDestroyTurn() {
+  destroyTurnTaken_ = false;
+  // Each takes the turn itself; what it destroys in its callbacks waits in this queue again.
+  while (!afterTurn_.empty()) {
+    const AfterTurn next = afterTurn_.front();
+    afterTurn_.erase(afterTurn_.begin());
+    if (!next.life->alive) continue;  // went with what was destroyed meanwhile
+    if (next.comp) {
+      next.comp->gameObject()->scene()->DestroyComponentNow(next.comp);
+    } else {
+      next.obj->scene()->DestroyNow(next.obj);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- application events
 
 void World::SendApplicationPause(bool paused) {

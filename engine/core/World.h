@@ -120,6 +120,14 @@ class World {
   // --- destruction
   void ScheduleDestroy(GameObject* obj, float delaySeconds);
   void ScheduleDestroy(Component* comp);
+  // Destroying at once goes one at a time: what OnDisable or OnDestroy destroys at once waits
+  // until the destruction in progress is done, so that none frees what another still walks.
+  // TakeDestroyTurn is false while one runs, and the caller leaves its object to
+  // DestroyAfterTurn; EndDestroyTurn then runs what waited.
+  bool TakeDestroyTurn();
+  void DestroyAfterTurn(GameObject* obj);
+  void DestroyAfterTurn(Component* comp);
+  void EndDestroyTurn();
 
   // --- build scopes (see BuildScope)
   void EnterBuild() { ++buildDepth_; }
@@ -178,6 +186,13 @@ class World {
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, GameObject*>> destroyQueue_;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> componentDestroyQueue_;
+  struct AfterTurn {
+    std::shared_ptr<struct ObjectLife> life;
+    GameObject* obj;
+    Component* comp;
+  };
+  bool destroyTurnTaken_ = false;
+  std::vector<AfterTurn> afterTurn_;
 
   int buildDepth_ = 0;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> awakeQueue_;

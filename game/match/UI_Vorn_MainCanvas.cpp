@@ -117,7 +117,7 @@ void UI_Vorn_MainCanvas::SpawnEnemies() {
       // its start position.
       engine::BuildScope scope;
       go = engine::Instantiate(prefab);
-      if (go) go->transform()->SetPosition(spawn);
+      if (go) go->transform()->Teleport(spawn);
     }
     Vorn_DollController* fighter = go ? go->GetComponent<Vorn_DollController>() : nullptr;
     GyroMoveController* mover = go ? go->GetComponent<GyroMoveController>() : nullptr;
