@@ -65,6 +65,8 @@ const std::string& AssetsDir() {
   cachedAssets = FirstDir(candidates);
   if (cachedAssets->empty()) {
     Log::Error("no assets folder found (set VORN_ASSETS_DIR, or install the game with its data)");
+  } else {
+    Log::Info("assets from " + *cachedAssets);
   }
   return *cachedAssets;
 }

@@ -9,6 +9,7 @@ struct ScreenState {
   int width = 540;
   int height = 960;
   int targetFrameRate = 60;
+  glm::vec4 safeInsets{0.0f};
   bool headless = false;
   bool graphics = false;
 };
@@ -32,6 +33,12 @@ void Screen::SetResolution(int width, int height) {
   }
   S().width = width;
   S().height = height;
+}
+glm::vec4 Screen::safeInsets() {
+  return S().safeInsets;
+}
+void Screen::SetSafeInsets(glm::vec4 insets) {
+  S().safeInsets = glm::max(insets, glm::vec4(0.0f));
 }
 int Screen::targetFrameRate() {
   return S().targetFrameRate;

@@ -148,6 +148,7 @@ void World::QueueAwake(Component* c) {
 
 void World::RunFrame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  runningFrame_ = true;
   TimeState& t = time_;
   t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   t.unscaledTime += realDeltaSeconds;
@@ -203,6 +204,7 @@ void World::RunFrame(double realDeltaSeconds) {
   persistentScene_->Compact();
   Reap();
   ForEachSystem([&](WorldSystem* s) { s->EndFrame(); });
+  runningFrame_ = false;
   frameEnded_.Invoke();
 }
 
@@ -427,6 +429,7 @@ void World::ProcessDestroys() {
 // ---------------------------------------------------------------- application events
 
 void World::SendApplicationPause(bool paused) {
+  for (WorldSystem* s : orderedSystems_) s->OnApplicationPause(paused);
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
     auto& list = scene->components_;
     for (size_t i = 0; i < list.size(); ++i) {

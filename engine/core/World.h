@@ -34,6 +34,7 @@ class WorldSystem {
   virtual void Render() {}                         // 9: after components' OnBeforeRender
   virtual void EndFrame() {}                       // 10: after end-of-frame routines and destroys
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
 
 struct TimeState {
@@ -70,6 +71,8 @@ class World {
   void SendApplicationQuit();
   // Set by anything that wants the main loop to stop (window closed, quit key).
   bool quitRequested() const { return quitRequested_; }
+  // True from the start of RunFrame to its end.
+  bool runningFrame() const { return runningFrame_; }
   void RequestQuit() { quitRequested_ = true; }
 
   TimeState& time() { return time_; }
@@ -151,6 +154,7 @@ class World {
   std::unique_ptr<Scene> persistentScene_;
   std::string pendingLoad_;
   bool quitRequested_ = false;
+  bool runningFrame_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> orderedSystems_;

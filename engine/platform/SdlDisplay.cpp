@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
@@ -104,6 +105,14 @@ class SdlDisplay final : public Display {
     SDL_GL_SwapWindow(window_);
   }
 
+  void ShowColor(glm::vec4 color) override {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->ClearWindow(w, h, color);
+    SDL_GL_SwapWindow(window_);
+  }
+
   bool SaveScreenshot(const std::string& path, std::string* error) override {
     Picture image;
     if (!renderer_ || !renderer_->ReadFrame(image.width, image.height, image.rgba)) {
@@ -146,6 +155,10 @@ bool EnvSet(const char* name) {
 }
 
 }  // namespace
+
+std::unique_ptr<AudioDevice> Display::OpenAudioDevice(std::string* error) {
+  return OpenSdlAudioDevice(error);
+}
 
 bool Display::WindowSystemAvailable() {
 #ifdef __EMSCRIPTEN__

@@ -555,6 +555,16 @@ void RenderSystem::PresentTo(int windowWidth, int windowHeight) {
   glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
 }
 
+void RenderSystem::ClearWindow(int windowWidth, int windowHeight, glm::vec4 color) {
+  Impl& d = *impl_;
+  if (!d.ok) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+}
+
 bool RenderSystem::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
   Impl& d = *impl_;
   if (!d.ok || !d.rendered) return false;

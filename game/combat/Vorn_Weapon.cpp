@@ -7,6 +7,7 @@
 #include "game/combat/FaceController.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
+#include "game/combat/Strike.h"
 #include "game/combat/Vorn_DollController.h"
 
 namespace game {
@@ -18,17 +19,17 @@ void Vorn_Weapon::Start() {
 void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
   RagdollItem* struck = RagdollItem::StruckBy(collision);
   if (!struck || struck->parent == parent) return;
-  if (!parent || !parent->dollController) return;
-  Vorn_DollController* striker = parent->dollController;
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
-  if (!rigidbody) return;
-  const glm::vec3 velocity = rigidbody->velocity();
-  const float speed = glm::length(velocity);
-  if (speed < striker->MinHitVelocity) return;
-
   Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
+  const Strike strike = StrikeOf(parent.get(), rigidbody.get());
+  if (strike.kind == Strike::Kind::TooSlow)
+    SlowBlowCue::OnTooSlow(strike, nullptr, victim, RagdollItem::ContactPoint(collision, *struck));
+  if (strike.kind != Strike::Kind::Blow) return;
+  Vorn_DollController* striker = strike.striker;
+
   if (victim) victim->ChangeHP(-(damageModificator * striker->Damage * (1.0f - struck->resist)));
-  struck->FlyOffIfBeaten(velocity);
+  SlowBlowCue::OnBlow(strike);
+  struck->FlyOffIfBeaten(strike.velocity);
   if (striker->faceController) striker->faceController->OnAngry();
 }
 

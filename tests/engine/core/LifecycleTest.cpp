@@ -277,3 +277,40 @@ TEST(WorldSystemsTest, ASystemMadeDuringAHookJoinsTheFrameSafely) {
 }
 
 }  // namespace
+
+// Destroying at once is for authoring: between frames and while building it is quiet; from game
+// code in a running frame it still destroys but logs an error naming the caller.
+TEST_F(LifecycleTest, DestroyImmediateInAFrameNamesItsCaller) {
+  struct Remover : Component {
+    engine::Ref<GameObject> victim;
+    void Update() override { engine::DestroyImmediate(victim.get()); }
+  };
+  GameObject* between = tw.New("between");
+  engine::DestroyImmediate(between);
+  const engine::Prefab* prefab =
+      engine::RegisterPrefab("test.trimmed", [](engine::Transform* parent) {
+        GameObject* root = engine::NewGameObject("Trimmed", parent);
+        engine::DestroyImmediate(engine::NewGameObject("Scrap", root->transform()));
+        return root;
+      });
+  struct Spawner : Component {
+    const engine::Prefab* prefab = nullptr;
+    void Update() override {
+      if (prefab) engine::Instantiate(prefab);
+      prefab = nullptr;
+    }
+  };
+  tw.New("spawner")->AddComponent<Spawner>()->prefab = prefab;
+  tw.Frame();
+  ASSERT_NE(GameObject::Find("Trimmed"), nullptr);
+  EXPECT_EQ(GameObject::Find("Scrap"), nullptr);
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 0);
+
+  const engine::Ref<GameObject> victim = tw.New("victim");
+  tw.New("remover")->AddComponent<Remover>()->victim = victim;
+  tw.Frame();
+  EXPECT_FALSE(victim) << "still destroyed at once";
+  ASSERT_EQ(tw.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 1);
+  EXPECT_TRUE(tw.log().Contains("Remover::Update")) << "the caller is named";
+  EXPECT_TRUE(tw.log().Contains("LifecycleTest.cpp:")) << "with its file and line";
+}
