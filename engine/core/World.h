@@ -37,6 +37,11 @@ class WorldSystem {
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
 
+// The scene a world starts with, before any load, and the one that holds what is kept across
+// loads.
+inline constexpr const char* kEmptySceneName = "Empty";
+inline constexpr const char* kPersistentSceneName = "Persistent";
+
 struct TimeState {
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
