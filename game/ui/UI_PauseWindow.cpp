@@ -5,13 +5,14 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
-#include "engine/core/Screen.h"
+#include "game/campaign/GameManager.h"
 #include "game/combat/TimeLerper.h"
 
 namespace game {
@@ -54,6 +55,8 @@ void UI_PauseWindow::Pause() {
   if (overlay) overlay->SetActive(true);
   if (pauseButton) pauseButton->gameObject()->SetActive(false);
   ShowSoundState();
+  // The profile's owner holds changes not yet in the store.
+  if (GameManager* gm = GameManager::Instance()) gm->playerData.SaveData();
   if (!engine::Prefs::Save()) engine::Log::Warning("UI_PauseWindow: the profile was not saved");
 }
 
