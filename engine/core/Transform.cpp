@@ -31,7 +31,8 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
-  // Applied about z, then x, then y: the usual order of component engines.
+  // Applied about z, then x, then y: roll first, then pitch, then heading, so that the heading
+  // (y) of a pose is the angle seen from above.
   const glm::vec3 r = glm::radians(degrees);
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));

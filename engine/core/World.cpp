@@ -49,8 +49,8 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 World::World()
-    : activeScene_(std::make_unique<Scene>("Untitled")),
-      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
+    : activeScene_(std::make_unique<Scene>(kEmptySceneName)),
+      persistentScene_(std::make_unique<Scene>(kPersistentSceneName)),
       previous_(g_current) {
   g_current = this;
 }
@@ -111,7 +111,7 @@ void World::ForEachActiveComponent(Fn&& fn) {
 
 bool World::LoadSceneNow(const std::string& name) {
   if (!SceneManager::Exists(name)) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    Log::Error("No scene is named '" + name + "'; the current scene stays");
     return false;
   }
   ForEachSystem([&](WorldSystem* s) { s->OnSceneUnloading(*activeScene_); });
@@ -253,9 +253,9 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() ||
       owner->pendingDestroy()) {
-    Log::Warning("Coroutine couldn't be started because the game object '" +
+    Log::Warning("A routine on '" +
                  (owner && owner->gameObject() ? owner->gameObject()->name() : std::string("?")) +
-                 "' is inactive!");
+                 "' was not started: its object is inactive or being destroyed");
     return {};
   }
   auto s = std::make_shared<RoutineState>();

@@ -18,8 +18,10 @@ class GameObject;
 class Scene;
 
 // A service of the runtime that takes part in the frame (physics, animation, canvas, camera
-// brain, rendering, the platform). Each hook runs at its place in World::RunFrame; systems run
-// in ascending order().
+// brain, rendering, input, the platform). Each hook runs at its place in World::RunFrame;
+// systems run in ascending order(). A system also keeps what only its world may see (lists of
+// cameras or renderers, input state), so that worlds never share them. A system made during a
+// hook takes part from the next hook on.
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
@@ -36,6 +38,11 @@ class WorldSystem {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
+
+// The scene a world starts with, before any load, and the one that holds what is kept across
+// loads.
+inline constexpr const char* kEmptySceneName = "Empty";
+inline constexpr const char* kPersistentSceneName = "Persistent";
 
 struct TimeState {
   float deltaTime = 0.0f;

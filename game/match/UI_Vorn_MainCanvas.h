@@ -36,7 +36,7 @@ class WorldStopper;
 
 // The director of a level scene: spawns the level's enemies, brings them in one after another,
 // begins each fight and holds what the fight's components reach each other through. Fields
-// that are transforms in the editor are the objects owning those transforms.
+// that name a place in the scene hold the object at that place.
 class UI_Vorn_MainCanvas : public SingletonParent {
  public:
   static constexpr float kDefaultFinalDrag = 2.0f;

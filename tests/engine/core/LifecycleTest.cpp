@@ -202,6 +202,10 @@ TEST_F(LifecycleTest, FindByNameAndTagSkipsInactive) {
   EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
   EXPECT_EQ(GameObject::FindWithTag("Player"), a);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  // Objects without a tag carry the empty one, which finds none of them.
+  tw.New("Plain");
+  EXPECT_EQ(GameObject::FindWithTag(""), nullptr);
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("").empty());
 }
 
 TEST_F(LifecycleTest, GetComponentInChildrenRespectsInactive) {
