@@ -16,9 +16,13 @@ struct RunOptions {
   bool autoplay = false;
   bool untilOutcome = false;
   double maxSeconds = 600.0;
+  bool maxSecondsGiven = false;
+  // Levels of the campaign to play in a row from the launch scene; 0: no such limit.
+  int levels = 0;
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
+  std::optional<double> storeSoakSeconds;
 };
 
 // Outcome of parsing the command line: run, or exit at once with a status.
@@ -40,6 +44,9 @@ struct RunClock {
 };
 bool ShouldStop(const RunOptions& options, const RunClock& clock);
 void PrintReport(const RunOptions& options, const RunClock& clock);
+// The store under load (--store-soak): checks that the store loaded whole, then saves an
+// increasing counter for the given seconds; returns the exit status.
+int RunStoreSoak(const RunOptions& options);
 // Prepares the process for a run: data directory, store, seed, command-line facts, content.
 void PrepareRun(const RunOptions& options);
 

@@ -17,8 +17,8 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 

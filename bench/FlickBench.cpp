@@ -26,7 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"

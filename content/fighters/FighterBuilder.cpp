@@ -160,14 +160,16 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     auto* rb = part->AddComponent<engine::Rigidbody>();
     // Masses do not follow the build: the drive's gravity term is tuned to them.
     rb->SetMass(d.mass);
-    rb->SetIsKinematic(d.kinematic);
+    rb->SetIsKinematic(d.kinematic && !design.bodyOnly);
     rb->SetDrag(DragOf(index, design.drive));
     rb->SetAngularDrag(2.0f);
     rb->SetSolverIterations(12);
     if (d.fast) rb->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
-    auto* item = part->AddComponent<game::RagdollItem>();
-    item->resist = d.resist;
-    item->ItsHead = index == kHead;
+    if (!design.bodyOnly) {
+      auto* item = part->AddComponent<game::RagdollItem>();
+      item->resist = d.resist;
+      item->ItsHead = index == kHead;
+    }
     AddPartVisual(part, d.shape, size, ColorOf(d.color, look));
     parts.push_back(part);
     bodies.push_back(rb);
@@ -198,6 +200,11 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     joint->SetAnchor(anchor);
     joint->SetConnectedBody(bodies[static_cast<size_t>(d.parent)]);
     joint->SetEnableCollision(false);
+  }
+
+  if (design.bodyOnly) {
+    engine::NewGameObject("Face", parts[kHead]->transform())->AddComponent<game::FaceController>();
+    return root;
   }
 
   auto* body = root->AddComponent<game::RagdollHandler>();

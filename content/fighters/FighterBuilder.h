@@ -48,6 +48,10 @@ struct FighterDesign {
   FighterStats stats;
   DriveTuning drive;
   bool enemy = false;
+  // Free play: every part hangs free, pelvis and torso too, and the fight's drive, hit items,
+  // animators and look points are left out. The body keeps its head's "Face"; whoever builds
+  // the doll drives its limbs.
+  bool bodyOnly = false;
 };
 
 // A humanoid rag-doll fighter standing on y = 0 at the root, facing the root's +z. The pelvis

@@ -94,6 +94,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   // points, the finish line. The enemy sways only a little while it fights, within reach.
   MarchLayout march;
   march.enemyX = kEnemyX;
+  march.trees = level.trees;
+  march.rocks = level.rocks;
   BuildMarch(scene, director, march);
   director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.03f, 0, 0)),
                           Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.12f, 0, 0))};

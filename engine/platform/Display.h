@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
+class AudioDevice;
 class World;
 
 struct DisplayOptions {
@@ -36,11 +39,16 @@ class Display {
   virtual bool paused() const = 0;
   // Shows the frame that was rendered.
   virtual void Present() = 0;
+  // Shows one colour at once, before the first frame is ready.
+  virtual void ShowColor(glm::vec4 color) = 0;
   // Writes the current back buffer as a PNG; false with the reason when it cannot.
   virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
   // Installs the drawing systems (3D renderer and friends) into the world; false with the reason
   // when a shader does not compile or the context lacks what the renderer needs.
   virtual bool InstallRenderer(World& world, std::string* error) = 0;
+  // The sound card beside the window; null, with the reason, when there is none. It must be
+  // closed before the display is.
+  virtual std::unique_ptr<AudioDevice> OpenAudioDevice(std::string* error);
 };
 
 }  // namespace engine

@@ -66,7 +66,8 @@ class UI_Vorn_Manipulator : public engine::Component,
 
   void Awake() override;
   void Start() override;
-  void LateUpdate() override;
+  // After all per-frame updates and the camera placement: on its limb as the frame shows it.
+  void OnBeforeRender() override;
   // Hidden in the middle of a press or a drag, it gets neither the release nor the end of the
   // drag: it lets go here, so that it comes back following its limb.
   void OnDisable() override;

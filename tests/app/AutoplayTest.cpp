@@ -20,7 +20,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "game/combat/FinishHimPrompter.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"

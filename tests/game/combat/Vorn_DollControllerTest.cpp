@@ -259,8 +259,8 @@ TEST_P(FatalityPush, MovesThePartItsNumberChooses) {
       (r.push.x * player->transform()->forward() + r.push.y * glm::vec3(0, 1, 0)) * 10.0f;
   EXPECT_LT(glm::length(pushed->velocity() - expected), 1e-3f);
   EXPECT_LT(glm::length(still->velocity()), 1e-3f);
-  EXPECT_FLOAT_EQ(game::TimeLerper::TargetTime, 0.4f) << "slow motion";
-  EXPECT_FLOAT_EQ(game::TimeLerper::_dDelay, 2.0f);
+  EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 0.4f) << "slow motion";
+  EXPECT_FLOAT_EQ(game::TimeLerper::State()._dDelay, 2.0f);
   EXPECT_EQ(director->enemiesDefeated(), 1);
 }
 
