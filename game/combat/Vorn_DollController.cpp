@@ -484,6 +484,18 @@ void Vorn_DollController::CopyBaseData(const Vorn_DollController& other, float h
   if (other.currentWeapon) UseWeapon(other.currentWeapon->gameObject());
 }
 
+engine::Routine Vorn_DollController::VictoryPose_Coroutine(engine::Ref<engine::Animator> animator) {
+  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+  co_await engine::WaitForSeconds(director ? director->timeWaitEnableAnimator : 0.0f);
+  if (!animator) co_return;
+  animator->SetEnabled(true);
+  animator->CrossFade("Victory", 0.1f);
+}
+
+void Vorn_DollController::StartVictoryPose(engine::Animator* animator) {
+  if (animator) StartCoroutine(VictoryPose_Coroutine(animator));
+}
+
 void Vorn_DollController::DestroyManipulators() {
   if (UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance())
     director->DestroyManipulators(bones);

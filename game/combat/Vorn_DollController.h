@@ -130,6 +130,10 @@ class Vorn_DollController : public engine::Component {
   void UseWeapon(std::nullptr_t) {}
   void CopyBaseData(const Vorn_DollController& other, float hpMultiplier, float damageMultiplier);
   void DestroyManipulators();
+  // Waits the director's timeWaitEnableAnimator (scaled seconds), then switches the animator on
+  // and cross-fades it to "Victory". Nothing in a level starts it: the finishing blow's own
+  // victory pose serves there. It is here for scenes that want the pose without a finish.
+  void StartVictoryPose(engine::Animator* animator);
 
   // Which side this fighter is on, as the director sees it right now.
   bool IsPlayer() const;

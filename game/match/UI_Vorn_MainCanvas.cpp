@@ -211,7 +211,7 @@ engine::Routine UI_Vorn_MainCanvas::NextEnemy() {
       lp->SetParent(enemy->battleLookPointParent->transform());
       lp->SetLocalPosition(glm::vec3(0.0f));
     }
-    cameraController->enemyDoll = enemy.get();
+    cameraController->TakeEnemy(enemy.get());
   }
   co_await engine::WaitForSeconds(2.0);
   if (!enemy) co_return;

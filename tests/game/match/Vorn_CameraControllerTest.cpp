@@ -211,6 +211,17 @@ TEST_F(CameraDirectorTest, VictoryAgainstTheThirdEnemyConcernsThatEnemy) {
   EXPECT_EQ(LiveAfterFrame(), shots->vcam_ShowPlayerWin.get());
 }
 
+TEST_F(CameraDirectorTest, TheDirectorHandsTheNextEnemyOverThroughTakeEnemy) {
+  MakeRig(2);
+  BeginFirstFight();
+  ASSERT_EQ(shots->vcam_ShowPlayerFatality->lookAt.get(), T(Enemy(0)->FatalityLookPoint));
+  // The next enemy comes in during this call; no frame has run for the camera director yet.
+  Enemy(0)->ChangeHP(-1000.0f);
+  EXPECT_EQ(shots->enemyDoll.get(), Enemy(1));
+  EXPECT_EQ(shots->vcam_ShowPlayerFatality->lookAt.get(), T(Enemy(1)->FatalityLookPoint))
+      << "aimed at once, not later in the frame";
+}
+
 TEST_F(CameraDirectorTest, TwoFightersOnOneSpotStillGetAFinitePoint) {
   MakeRig(1);
   BeginFirstFight();
