@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class AudioDevice;
+class World;
+}  // namespace engine
 
 namespace vorn_app {
 
@@ -19,6 +25,8 @@ struct RunOptions {
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool mute = false;
+  std::string recordAudio;
 };
 
 // Outcome of parsing the command line: run, or exit at once with a status.
@@ -40,6 +48,13 @@ struct RunClock {
 };
 bool ShouldStop(const RunOptions& options, const RunClock& clock);
 void PrintReport(const RunOptions& options, const RunClock& clock);
+// The run's sound: recorded to --record-audio's file, else played on the speakers when there
+// are some, else silent (speakersMissing says why). False with the reason when the recording
+// cannot be made. FinishAudio closes it; false with the reason when it could not be written.
+bool InstallAudio(engine::World& world, const RunOptions& options,
+                  std::unique_ptr<engine::AudioDevice> speakers, const std::string& speakersMissing,
+                  std::string* error);
+bool FinishAudio(engine::World& world, std::string* error);
 // Prepares the process for a run: data directory, store, seed, command-line facts, content.
 void PrepareRun(const RunOptions& options);
 

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/Run.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -46,6 +47,18 @@ int RunWithDisplay(const RunOptions& o) {
     engine::World world;
     if (!display->InstallRenderer(world, &error)) {
       std::fprintf(stderr, "vorn: cannot draw: %s\n", error.c_str());
+      return 1;
+    }
+    // Screenshots and recordings need no speakers.
+    std::string noSpeakers = "no sound for a screenshot";
+    std::unique_ptr<engine::AudioDevice> speakers;
+    if (!screenshot && o.recordAudio.empty()) {
+      std::string why;
+      speakers = display->OpenAudioDevice(&why);
+      noSpeakers = "no sound device (" + why + ")";
+    }
+    if (!InstallAudio(world, o, std::move(speakers), noSpeakers, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
       return 1;
     }
     if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
@@ -94,6 +107,10 @@ int RunWithDisplay(const RunOptions& o) {
     clock.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     world.SendApplicationQuit();
     PrintReport(o, clock);
+    if (!FinishAudio(world, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      status = 1;
+    }
   }
   return status;
 }

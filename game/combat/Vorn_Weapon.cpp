@@ -8,6 +8,7 @@
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace game {
 
@@ -27,7 +28,11 @@ void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
   if (speed < striker->MinHitVelocity) return;
 
   Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
-  if (victim) victim->ChangeHP(-(damageModificator * striker->Damage * (1.0f - struck->resist)));
+  const float damage = damageModificator * striker->Damage * (1.0f - struck->resist);
+  if (victim) victim->ChangeHP(-damage);
+  if (UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance())
+    director->blowLanded.Invoke(
+        {striker, victim, damage, speed, true, struck->ItsHead, struck->transform()->position()});
   struck->FlyOffIfBeaten(velocity);
   if (striker->faceController) striker->faceController->OnAngry();
 }
