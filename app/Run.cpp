@@ -2,24 +2,26 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "content/campaign/CampaignData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFileDevice.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace vorn_app {
 namespace {
@@ -41,10 +43,17 @@ const char* kUsage =
     "  --mute              no sound this run (the saved sound setting is left as it is)\n"
     "  --record-audio FILE write the game's sound to a 16-bit WAV instead of the speakers\n"
     "  --until-outcome     stop once the fight has an outcome\n"
-    "  --max-seconds S     with --until-outcome: game seconds before giving up (default 600)\n"
+    "  --levels N          play N levels of the campaign from the launch scene, then stop\n"
+    "  --max-seconds S     with --until-outcome or --levels: game seconds before giving up\n"
+    "                      (default 600, and 600 a level with --levels)\n"
     "  --list-scenes       print the scene names, one a line\n"
     "  --version           print the version\n"
-    "  --help              print this help\n";
+    "  --help              print this help\n"
+    "developer options:\n"
+    "  --store-soak S      with --data-dir: save an increasing counter to the store\n"
+    "                      as fast as it can for S seconds, printing \"saved N\"\n"
+    "                      after each save; 0 only checks that the store loads\n"
+    "                      whole (scripts/stress-store.sh uses it)\n";
 
 ParseResult Fail(const std::string& message) {
   std::fprintf(stderr, "vorn: %s\n%s", message.c_str(), kUsage);
@@ -63,7 +72,8 @@ bool ParseDouble(std::string_view text, double& out) {
   std::string s(text);
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  // inf, nan and 1e999 (which overflows to inf) are not numbers a run can wait for.
+  return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 double PeakRssMB() {
@@ -79,7 +89,9 @@ double PeakRssMB() {
   return 0.0;
 }
 
-double Round3(double v) { return static_cast<double>(static_cast<long long>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))) / 1000.0; }
+double Round3(double v) {
+  return static_cast<double>(static_cast<long long>(v * 1000.0 + (v < 0 ? -0.5 : 0.5))) / 1000.0;
+}
 
 }  // namespace
 
@@ -116,11 +128,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       if (!value(v) || v.empty()) return Fail("--record-audio needs a file name");
       o.recordAudio = v;
     } else if (arg == "--scene") {
-      if (!value(v)) return Fail("--scene needs a name");
+      if (!value(v) || v.empty()) return Fail("--scene needs a name");
       o.scene = v;
     } else if (arg == "--frames") {
       long n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return Fail("--frames needs a whole number >= 0");
+      if (!value(v) || !ParseNumber(v, n) || n < 0)
+        return Fail("--frames needs a whole number >= 0");
       o.frames = n;
     } else if (arg == "--seed") {
       std::uint64_t s = 0;
@@ -131,8 +144,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       o.dataDir = v;
     } else if (arg == "--max-seconds") {
       double s = 0;
-      if (!value(v) || !ParseDouble(v, s) || !(s > 0)) return Fail("--max-seconds needs a number > 0");
+      if (!value(v) || !ParseDouble(v, s) || !(s > 0))
+        return Fail("--max-seconds needs a finite number > 0");
       o.maxSeconds = s;
+      o.maxSecondsGiven = true;
+    } else if (arg == "--store-soak") {
+      double s = 0;
+      if (!value(v) || !ParseDouble(v, s) || s < 0)
+        return Fail("--store-soak needs a finite number of seconds >= 0");
+      o.storeSoakSeconds = s;
+    } else if (arg == "--levels") {
+      if (!value(v) || !ParseNumber(v, o.levels) || o.levels < 1)
+        return Fail("--levels needs a whole number >= 1");
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return Fail("--screenshot needs a file name");
       o.screenshot = v;
@@ -149,8 +172,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       return Fail("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (o.storeSoakSeconds && o.dataDir.empty())
+    return Fail("--store-soak needs --data-dir, so that it never touches a real profile");
   if (listScenes) {
-    for (const auto& name : engine::SceneManager::RegisteredNames()) std::printf("%s\n", name.c_str());
+    for (const auto& name : engine::SceneManager::RegisteredNames())
+      std::printf("%s\n", name.c_str());
     return ParseResult{std::nullopt, 0};
   }
   // The launch scene once the campaign has one; until then the first level.
@@ -163,6 +189,17 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
   }
   if (!engine::SceneManager::Exists(o.scene)) return Fail("unknown scene '" + o.scene + "'");
+  if (o.levels > 0 && o.scene != "Launch")
+    return Fail("--levels plays the campaign from the launch scene; leave out --scene");
+  if (o.levels > 0 && !o.maxSecondsGiven) o.maxSeconds = 600.0 * o.levels;
+  // Bad campaign data stops the launch here, with one line saying what is wrong where.
+  if (o.scene == "Launch") {
+    std::string error;
+    if (!content::GameCampaign(&error) || !content::GameWeapons(&error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      return ParseResult{std::nullopt, 2};
+    }
+  }
   if (!o.screenshot.empty() && o.headless)
     return Fail("--screenshot draws a frame; it cannot be combined with --headless");
   return ParseResult{o, 0};
@@ -194,7 +231,13 @@ bool ShouldStop(const RunOptions& o, const RunClock& clock) {
     auto it = f.find("outcome");
     if (it != f.end() && !it->is_null()) return true;
     if (engine::Time::time() >= o.maxSeconds) return true;
-  } else if (!o.frames && o.headless && clock.frames >= kDefaultFrames) {
+  }
+  if (o.levels > 0) {
+    const engine::Json& f = engine::RunReport::fields();
+    auto it = f.find("levelsPlayed");
+    if (it != f.end() && it->is_number_integer() && it->get<int>() >= o.levels) return true;
+    if (engine::Time::time() >= o.maxSeconds) return true;
+  } else if (!o.untilOutcome && !o.frames && o.headless && clock.frames >= kDefaultFrames) {
     return true;
   }
   return false;

@@ -22,11 +22,15 @@ struct RunOptions {
   bool autoplay = false;
   bool untilOutcome = false;
   double maxSeconds = 600.0;
+  bool maxSecondsGiven = false;
+  // Levels of the campaign to play in a row from the launch scene; 0: no such limit.
+  int levels = 0;
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
   bool mute = false;
   std::string recordAudio;
+  std::optional<double> storeSoakSeconds;
 };
 
 // Outcome of parsing the command line: run, or exit at once with a status.
@@ -55,6 +59,9 @@ bool InstallAudio(engine::World& world, const RunOptions& options,
                   std::unique_ptr<engine::AudioDevice> speakers, const std::string& speakersMissing,
                   std::string* error);
 bool FinishAudio(engine::World& world, std::string* error);
+// The store under load (--store-soak): checks that the store loaded whole, then saves an
+// increasing counter for the given seconds; returns the exit status.
+int RunStoreSoak(const RunOptions& options);
 // Prepares the process for a run: data directory, store, seed, command-line facts, content.
 void PrepareRun(const RunOptions& options);
 

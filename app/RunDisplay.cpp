@@ -7,15 +7,46 @@
 #include <thread>
 
 #include "app/Run.h"
+#include "content/hud/TitleCard.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Picture.h"
 
 namespace vorn_app {
+
+namespace {
+
+// Near enough the program's start: statics are set up before main.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+long MillisecondsSinceStart() {
+  return static_cast<long>(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProgramStart)
+          .count());
+}
+
+// Making the first scene and drawing its first frame take a good part of a second: until then
+// the window shows the title card instead of black. It is drawn by the game's own world, so
+// that what it makes ready to draw (shaders, the font) the first scene's frame uses again; the
+// scene load replaces it.
+void ShowTitleCard(engine::World& world, engine::Display& display) {
+  // The sky's colour while the card itself is made.
+  display.ShowColor(glm::vec4(0.55f, 0.72f, 0.93f, 1.0f));
+  engine::Log::Info("Display: window filled " + std::to_string(MillisecondsSinceStart()) +
+                    " ms after start");
+  content::BuildTitleCard();
+  display.PumpEvents(world);
+  world.RunFrame(0.0);
+  display.Present();
+  engine::Log::Info("Display: title card shown " + std::to_string(MillisecondsSinceStart()) +
+                    " ms after start");
+}
+
+}  // namespace
 
 int RunWithDisplay(const RunOptions& o) {
   using Clock = std::chrono::steady_clock;
@@ -49,6 +80,8 @@ int RunWithDisplay(const RunOptions& o) {
       std::fprintf(stderr, "vorn: cannot draw: %s\n", error.c_str());
       return 1;
     }
+    // Screenshots show frame N of the scene itself.
+    if (!screenshot) ShowTitleCard(world, *display);
     // Screenshots and recordings need no speakers.
     std::string noSpeakers = "no sound for a screenshot";
     std::unique_ptr<engine::AudioDevice> speakers;
@@ -97,6 +130,9 @@ int RunWithDisplay(const RunOptions& o) {
         break;
       }
       display->Present();
+      if (clock.frames == 1)
+        engine::Log::Info("Display: first frame shown " + std::to_string(MillisecondsSinceStart()) +
+                          " ms after start");
       // Vsync paces the frames where the display has it; the cap holds where it does not.
       if (!screenshot && fps > 0) {
         const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   if (!parsed.options) return parsed.exitStatus;
   const vorn_app::RunOptions& options = *parsed.options;
 
+  if (options.storeSoakSeconds) return vorn_app::RunStoreSoak(options);
   vorn_app::PrepareRun(options);
   if (options.headless) return vorn_app::RunHeadless(options);
   if (options.screenshot.empty() && !engine::Display::WindowSystemAvailable()) {

@@ -11,78 +11,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchFight.h"
+
 #include "content/fighters/FighterTemplates.h"
-#include "content/scenes/LevelScene.h"
-#include "engine/core/CommandLine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
-#include "game/match/UI_Vorn_MainCanvas.h"
-#include "game/pilot/AutoplayPilot.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// A level with one enemy of the given template; the level puts the handles on the player and,
-// with autoplay, the pilot in place.
-class Fight {
- public:
-  Fight(const engine::Prefab* enemy, std::uint64_t seed, bool autoplay) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::Prefs::OpenInMemory();
-    engine::Input::Reset();
-    engine::Random::InitState(seed);
-    engine::Screen::SetResolution(540, 960);
-    engine::CommandLine::Clear();
-    if (autoplay) engine::CommandLine::Set("autoplay");
-    engine::RunReport::Clear();
-    engine::SceneManager::Register("bench.ControlFight", [enemy](engine::Scene& scene) {
-      content::BuildLevelScene(scene, {1, {enemy}});
-    });
-    engine::SceneManager::LoadSceneImmediate("bench.ControlFight");
-    director = game::UI_Vorn_MainCanvas::Instance();
-    player = director ? director->playerDollController.get() : nullptr;
-    pilot = engine::GameObject::Find("AutoplayPilot")
-                ? engine::GameObject::Find("AutoplayPilot")->GetComponent<game::AutoplayPilot>()
-                : nullptr;
-  }
-  ~Fight() {
-    engine::CommandLine::Clear();
-    engine::Log::SetConsoleEnabled(true);
-  }
-
-  void Frame() { world.RunFrame(kFrame); }
-  bool RunUntilFightBegins() {
-    for (int i = 0; i < 60 * 10; ++i) {
-      Frame();
-      if (director->fightBegin && director->WidgetsContainer &&
-          director->WidgetsContainer->activeInHierarchy())
-        return true;
-    }
-    return false;
-  }
-  game::UI_Vorn_Manipulator* HandleOf(const game::BoneTargetInfo& limb) const {
-    for (const auto& m : director->widgets)
-      if (m && m->targetGO.get() == limb.Target.get()) return m.get();
-    return nullptr;
-  }
-
-  engine::World world;
-  game::UI_Vorn_MainCanvas* director = nullptr;
-  game::Vorn_DollController* player = nullptr;
-  game::AutoplayPilot* pilot = nullptr;
-};
+using vorn_bench::Fight;
 
 // The right hand's handle pulled across the whole screen width in `frames` frames, toward the
 // enemy (a punch that ends on the enemy) or away from it (free air); the hand's top speed over

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/combat/FinishingGlow.h"
 #include "game/combat/WSUI_DmgNumbers.h"
 
 namespace content {
@@ -63,49 +64,35 @@ const engine::Prefab* DamageNumberTemplate() {
   return prefab;
 }
 
-// ---------------------------------------------------------------- the finishing glow
-
-void FinishingGlow::OnEnable() {
-  age_ = 0.0f;
-  Place();
-}
-
-void FinishingGlow::LateUpdate() {
-  age_ += engine::Time::unscaledDeltaTime();
-  if (age_ >= lifetime) {
-    gameObject()->SetActive(false);
-    return;
-  }
-  Place();
-}
-
-void FinishingGlow::Place() {
-  // Swells in a fifth of a second, throbs, and shrinks away over the last third.
-  const float grow = std::min(1.0f, age_ / 0.2f);
-  const float fade = std::clamp((lifetime - age_) / (lifetime / 3.0f), 0.0f, 1.0f);
-  const float throb = 1.0f + 0.15f * std::sin(age_ * 18.0f);
-  const float scale = size * grow * fade * throb;
-  for (size_t i = 0; i < glows_.size(); ++i) {
-    engine::GameObject* glow = glows_[i].get();
-    if (!glow) continue;
-    const bool on = parts_[i] && scale > 0.0f;
-    if (glow->activeSelf() != on) glow->SetActive(on);
-    if (!on) continue;
-    glow->transform()->SetPosition(parts_[i]->transform()->position());
-    glow->transform()->SetLocalScale(glm::vec3(scale));
-  }
-}
-
-void FinishingGlow::Follow(engine::Transform* part) {
-  parts_.push_back(part ? part->gameObject() : nullptr);
-  glows_.push_back(Burst(transform(), "Glow", glm::vec4(1.0f, 0.35f, 0.12f, 1.0f)));
+const engine::Prefab* TooSlowCueTemplate() {
+  static const engine::Prefab* prefab =
+      engine::RegisterPrefab("Fx_TooSlow", [](engine::Transform* parent) {
+        engine::GameObject* go = engine::NewGameObject("TooSlowCue", parent);
+        auto* text = go->AddComponent<engine::WorldText>();
+        text->fontSize = 0.13f;
+        text->fontStyle = engine::FontStyle::Bold;
+        text->alignment = engine::TextAnchor::MiddleCenter;
+        text->outlineWidth = 0.015f;
+        text->color = glm::vec4(0.85f, 0.9f, 1.0f, 0.9f);
+        auto* word = go->AddComponent<game::WSUI_DmgNumbers>();
+        word->MyText = text;
+        word->lifetime = 0.7f;
+        // A dull little puff where the touch was, beside the word.
+        engine::GameObject* puff =
+            Burst(go->transform(), "Puff", glm::vec4(0.45f, 0.5f, 0.55f, 1.0f));
+        puff->transform()->SetLocalScale(glm::vec3(0.1f));
+        puff->transform()->SetLocalPosition(glm::vec3(0.0f, -0.12f, 0.0f));
+        return go;
+      });
+  return prefab;
 }
 
 engine::GameObject* BuildFinishingGlow(engine::Transform* parent, const char* name,
                                        const std::vector<engine::Transform*>& parts) {
   engine::GameObject* go = engine::NewGameObject(name, parent);
-  auto* glow = go->AddComponent<FinishingGlow>();
-  for (engine::Transform* part : parts) glow->Follow(part);
+  auto* glow = go->AddComponent<game::FinishingGlow>();
+  for (engine::Transform* part : parts)
+    glow->Follow(part, Burst(go->transform(), "Glow", glm::vec4(1.0f, 0.35f, 0.12f, 1.0f)));
   go->SetActive(false);
   return go;
 }

@@ -22,14 +22,6 @@ namespace content {
 
 namespace {
 
-// How hard the limb drive pulls each limb, and how much its parts are damped.
-struct DriveTuning {
-  float handForce, footForce, headForce;
-  float handDrag, footDrag, headDrag, limbDrag;
-};
-// A committed swing of the hand passes 13 units a second; a slow push stays below 1.
-constexpr DriveTuning kDrive{3000.0f, 2000.0f, 400.0f, 8.0f, 8.0f, 6.0f, 1.0f};
-
 // The guard, standard build, root frame: fists before the chin, the lead one higher.
 constexpr glm::vec3 kGuardHandL{-0.16f, 1.40f, 0.22f};
 constexpr glm::vec3 kGuardHandR{0.16f, 1.48f, 0.24f};
@@ -91,18 +83,18 @@ const glm::quat kHeadRest = engine::QuatFromEuler(glm::vec3(0.0f, 0.0f, 270.0f))
 
 // Driven parts are damped hard so that the drive's quadratic pull settles instead of ringing;
 // the limbs between them a little.
-float DragOf(int part) {
+float DragOf(int part, const DriveTuning& drive) {
   switch (part) {
     case kHead:
-      return kDrive.headDrag;
+      return drive.headDrag;
     case kHandL:
     case kHandR:
-      return kDrive.handDrag;
+      return drive.handDrag;
     case kFootL:
     case kFootR:
-      return kDrive.footDrag;
+      return drive.footDrag;
     default:
-      return kDrive.limbDrag;
+      return drive.limbDrag;
   }
 }
 
@@ -168,14 +160,16 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     auto* rb = part->AddComponent<engine::Rigidbody>();
     // Masses do not follow the build: the drive's gravity term is tuned to them.
     rb->SetMass(d.mass);
-    rb->SetIsKinematic(d.kinematic);
-    rb->SetDrag(DragOf(index));
+    rb->SetIsKinematic(d.kinematic && !design.bodyOnly);
+    rb->SetDrag(DragOf(index, design.drive));
     rb->SetAngularDrag(2.0f);
     rb->SetSolverIterations(12);
     if (d.fast) rb->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
-    auto* item = part->AddComponent<game::RagdollItem>();
-    item->resist = d.resist;
-    item->ItsHead = index == kHead;
+    if (!design.bodyOnly) {
+      auto* item = part->AddComponent<game::RagdollItem>();
+      item->resist = d.resist;
+      item->ItsHead = index == kHead;
+    }
     AddPartVisual(part, d.shape, size, ColorOf(d.color, look));
     parts.push_back(part);
     bodies.push_back(rb);
@@ -208,6 +202,11 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     joint->SetEnableCollision(false);
   }
 
+  if (design.bodyOnly) {
+    engine::NewGameObject("Face", parts[kHead]->transform())->AddComponent<game::FaceController>();
+    return root;
+  }
+
   auto* body = root->AddComponent<game::RagdollHandler>();
   for (engine::Rigidbody* rb : bodies) body->ragdoll.push_back(rb);
   for (engine::GameObject* part : parts)
@@ -233,12 +232,13 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     float force;
     bool useAngles;
   };
+  const DriveTuning& drive = design.drive;
   const Limb limbs[] = {
-      {&fighter->head, kHead, "Target_Head", kParts[kHead].center, kDrive.headForce, true},
-      {&fighter->LHand, kHandL, "Target_Hand_L", kGuardHandL, kDrive.handForce, false},
-      {&fighter->RHand, kHandR, "Target_Hand_R", kGuardHandR, kDrive.handForce, false},
-      {&fighter->RFoot, kFootR, "Target_Foot_R", kParts[kFootR].center, kDrive.footForce, false},
-      {&fighter->LFoot, kFootL, "Target_Foot_L", kParts[kFootL].center, kDrive.footForce, false},
+      {&fighter->head, kHead, "Target_Head", kParts[kHead].center, drive.headForce, true},
+      {&fighter->LHand, kHandL, "Target_Hand_L", kGuardHandL, drive.rearHandForce, false},
+      {&fighter->RHand, kHandR, "Target_Hand_R", kGuardHandR, drive.leadHandForce, false},
+      {&fighter->RFoot, kFootR, "Target_Foot_R", kParts[kFootR].center, drive.footForce, false},
+      {&fighter->LFoot, kFootL, "Target_Foot_L", kParts[kFootL].center, drive.footForce, false},
   };
   for (const Limb& l : limbs) {
     l.info->Bone = parts[static_cast<size_t>(l.part)];

@@ -29,11 +29,29 @@ struct FighterStats {
   float MinHitVelocity = 10.0f;
 };
 
+// How hard the limb drive pulls each limb (Force), and how much the driven parts are damped.
+// The lead hand and foot are the near ones as the fight is seen: the right.
+struct DriveTuning {
+  float leadHandForce = 3000.0f;
+  float rearHandForce = 3000.0f;
+  float footForce = 2000.0f;
+  float headForce = 400.0f;
+  float handDrag = 8.0f;
+  float footDrag = 8.0f;
+  float headDrag = 6.0f;
+  float limbDrag = 1.0f;  // the parts between them
+};
+
 struct FighterDesign {
   std::string name = "Fighter";
   FighterLook look;
   FighterStats stats;
+  DriveTuning drive;
   bool enemy = false;
+  // Free play: every part hangs free, pelvis and torso too, and the fight's drive, hit items,
+  // animators and look points are left out. The body keeps its head's "Face"; whoever builds
+  // the doll drives its limbs.
+  bool bodyOnly = false;
 };
 
 // A humanoid rag-doll fighter standing on y = 0 at the root, facing the root's +z. The pelvis

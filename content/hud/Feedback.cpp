@@ -16,11 +16,14 @@
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/FaceStickers.h"
+#include "game/combat/FinishHimPrompter.h"
 #include "game/combat/TimeLerper.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
@@ -46,9 +49,6 @@ const glm::vec4 kWord{1.0f, 0.85f, 0.2f, 1.0f};
 const glm::vec4 kZoneGreen{0.3f, 0.82f, 0.38f, 1.0f};
 const glm::vec4 kZoneYellow{1.0f, 0.82f, 0.2f, 1.0f};
 const glm::vec4 kZoneRed{0.92f, 0.24f, 0.2f, 1.0f};
-// A face hides once its fighter is turned this far from the camera (the cosine of the angle
-// between its facing and the line of sight): about 55 degrees short of straight away.
-constexpr float kBackTurned = 0.55f;
 
 // A face part: a sprite at a point of the face, in face units (the face is 100 across).
 Image* Part(GameObject* face, const char* name, const engine::Sprite* sprite, glm::vec2 at,
@@ -201,254 +201,13 @@ engine::Animator* BuildFaceRig(GameObject* parent, float size) {
   return animator;
 }
 
-// ---------------------------------------------------------------- faces over the heads
-
-engine::GameObject* FaceStickers::StickerOf(const game::Vorn_DollController* fighter) const {
-  for (const Sticker& s : stickers_)
-    if (s.fighter.get() == fighter) return s.anchor.get();
-  return nullptr;
-}
-
-engine::GameObject* FaceStickers::Container() {
-  if (!container_) {
-    // First among the HUD's children, so that meters, words and windows draw over the faces.
-    container_ = engine::NewUiObject("Faces", transform());
-    RectOf(container_.get())->Stretch();
-    container_->transform()->SetAsFirstSibling();
-  }
-  return container_.get();
-}
-
-void FaceStickers::LateUpdate() {
-  // Kept between frames so that the list is not allocated anew each frame.
-  std::vector<game::Vorn_DollController*>& fighters = fighters_;
-  fighters.clear();
-  if (director) {
-    if (director->playerDollController) fighters.push_back(director->playerDollController);
-    for (const auto& e : director->enemyDollControllers)
-      if (e) fighters.push_back(e);
-  }
-  for (const auto& f : extraFighters)
-    if (f) fighters.push_back(f);
-
-  // Faces of fighters that are gone go with them.
-  for (Sticker& s : stickers_) {
-    if (!s.fighter && s.anchor) engine::Destroy(s.anchor.get());
-  }
-  std::erase_if(stickers_, [](const Sticker& s) { return !s.fighter || !s.anchor; });
-
-  for (game::Vorn_DollController* f : fighters) {
-    if (!f->faceController || StickerOf(f)) continue;
-    Sticker s;
-    s.fighter = f;
-    s.anchor = engine::NewUiObject("Face_" + f->gameObject()->name(), Container()->transform());
-    RectOf(s.anchor.get())->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
-    engine::Animator* rig = BuildFaceRig(s.anchor.get());
-    if (!f->faceController->faceAnimator) f->faceController->faceAnimator = rig;
-    stickers_.push_back(s);
-  }
-  for (const Sticker& s : stickers_) Place(s);
-}
-
-void FaceStickers::Place(const Sticker& s) const {
-  game::Vorn_DollController* f = s.fighter.get();
-  GameObject* anchor = s.anchor.get();
-  engine::Camera* cam = engine::Camera::main();
-  const engine::Transform* faceT = f->faceController ? f->faceController->transform() : nullptr;
-  const engine::Transform* headT = faceT && faceT->parent() ? faceT->parent() : faceT;
-  bool visible = cam && faceT && f->gameObject()->activeInHierarchy();
-  glm::vec3 centre(0.0f);
-  if (visible) {
-    centre = cam->WorldToScreenPoint(faceT->position());
-    visible = centre.z > cam->nearClipPlane;
-  }
-  if (visible) {
-    // A fighter seen from behind shows the back of its head: no face there.
-    const glm::vec3 toHead = faceT->position() - cam->transform()->position();
-    const float away = glm::dot(f->transform()->forward(), toHead);
-    visible = away <= kBackTurned * glm::length(toHead);
-  }
-  if (anchor->activeSelf() != visible) anchor->SetActive(visible);
-  if (!visible) return;
-
-  float radius = headRadius;
-  if (const auto* sphere = headT->gameObject()->GetComponent<engine::SphereCollider>())
-    radius = sphere->radius();
-  const glm::vec3 camUp = cam->transform()->up();
-  const glm::vec2 c(centre);
-  const float pixelRadius =
-      glm::length(glm::vec2(cam->WorldToScreenPoint(faceT->position() + camUp * radius)) - c);
-
-  // Look toward the opponent: the features sit on that side of the head.
-  float facing = 0.0f;
-  if (director) {
-    game::Vorn_DollController* other = f == director->playerDollController.get()
-                                           ? director->enemyDollController()
-                                           : director->playerDollController.get();
-    if (other && other != f) {
-      const float dx = cam->WorldToScreenPoint(other->transform()->position()).x -
-                       cam->WorldToScreenPoint(f->transform()->position()).x;
-      facing = dx > 0.0f ? 1.0f : (dx < 0.0f ? -1.0f : 0.0f);
-    }
-  }
-
-  // Turn with the head: its up axis as the picture shows it.
-  float angle = 0.0f;
-  const glm::vec2 up =
-      glm::vec2(cam->WorldToScreenPoint(faceT->position() + headT->up() * radius)) - c;
-  if (glm::length(up) > 0.35f * pixelRadius) angle = std::atan2(-up.x, up.y);
-
-  const float canvasScale = std::max(1e-4f, transform()->lossyScale().x);
-  const float across = 2.0f * pixelRadius / canvasScale / 100.0f;
-  anchor->transform()->SetPosition(glm::vec3(c.x + facing * 0.28f * pixelRadius, c.y, 0.0f));
-  anchor->transform()->SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
-  anchor->transform()->SetLocalScale(
-      glm::vec3(across * (facing != 0.0f ? 0.82f : 1.0f), across, 1.0f));
-}
-
-// ---------------------------------------------------------------- the finishing-blow prompt
-
-bool FinishHimPrompter::showing() const {
-  return prompt && prompt->activeInHierarchy();
-}
-
-void FinishHimPrompter::Update() {
-  if (!director || !prompt || !meter) return;
-  game::Vorn_DollController* player = director->playerDollController;
-  game::Vorn_DollController* enemy = director->enemyDollController();
-  const bool fightOn = director->fightBegin && !director->Result() && player && enemy &&
-                       player->fighting && player->IsLife() && enemy->fighting && enemy->IsLife();
-
-  if (prompt->activeSelf()) {
-    if (!fightOn) {
-      prompt->SetActive(false);
-      meter->gameObject()->SetActive(false);
-    }
-    return;
-  }
-  // A tap was made: the finish is under way for that enemy.
-  if (meter->choices() != choicesSeen_) {
-    choicesSeen_ = meter->choices();
-    finishing_ = enemy;
-    StartFinish(player);
-  }
-  if (!fightOn || finishing()) return;
-  if (finishing_ && finishing_.get() == enemy) return;
-
-  game::UI_ComboMeter* combo = director->Combometer;
-  const bool comboFull = combo && combo->amount >= game::UI_ComboMeter::kComplete;
-  const bool nearlyBeaten = enemy->percentHP() <= lowHealth && lowHealthOffered_.get() != enemy;
-  if (comboFull || nearlyBeaten) Show(player, enemy);
-}
-
-void FinishHimPrompter::Show(game::Vorn_DollController* player, game::Vorn_DollController* enemy) {
-  lowHealthOffered_ = enemy;
-  meter->MyDoll = player;
-  meter->PlrAnimator = player->baseAnimator;
-  meter->meterTm = -1.0f;
-  meter->pingpong = false;
-  prompt->SetActive(true);
-  meter->gameObject()->SetActive(true);
-  // The combo is spent on the finish.
-  player->ComboCleared();
-}
-
-void FinishHimPrompter::Listen(engine::Animator* body) {
-  if (listening_.get() == body) return;
-  if (listening_) listening_->RemoveEventHandlers(this);
-  body->AddEventHandler(
-      "FatalityHitConnect", [this] { Connect(); }, this);
-  body->AddEventHandler(
-      "FinishDone", [this] { FinishDone(); }, this);
-  listening_ = body;
-}
-
-void FinishHimPrompter::StartFinish(game::Vorn_DollController* player) {
-  if (!player) return;
-  player_ = player;
-  connected_ = false;
-  finishDone_ = false;
-  ++finishes_;
-  engine::Animator* body = player->baseAnimator.get();
-  body_ = body;
-  if (!body || !body->usable() || !body->HasParameter("FatalityPower")) {
-    engine::Log::Warning(
-        "FinishHimPrompter: the player's fighter has no finishing animations; the blow lands at "
-        "once");
-    Connect();
-    FinishDone();
-    return;
-  }
-  Listen(body);
-  // The animator holds the targets until the finish is done: the handles go meanwhile.
-  if (director->WidgetsContainer) director->WidgetsContainer->SetActive(false);
-  // The meter has set the number already when it knows the animator; a prompt shown by other
-  // bindings may not have told it.
-  body->SetInteger("FatalityPower", meter->chosenFatality());
-  // From the guard, whatever state the last finish left the animator in, so that the chosen
-  // animation starts at once.
-  body->Play("Guard");
-  body->SetEnabled(true);
-  // The animation's own fist lands a moment before its event: the enemy it is for takes no
-  // ordinary blow meanwhile, so that the finish lands on it.
-  if (finishing_) finishing_->immunity = true;
-  game::TimeLerper::LerpTime(windUpTimeScale, windUpEaseRate);
-  StartCoroutine(Watch(finishes_));
-}
-
-engine::Routine FinishHimPrompter::Watch(int finish) {
-  // One animation step later the animator has taken up the number, or found nothing to play.
-  co_await engine::NextFrame{};
-  if (finish != finishes_ || finishDone_) co_return;
-  if (body_ && body_->IsInState("Guard") && !body_->IsInTransition()) {
-    engine::Log::Warning("FinishHimPrompter: no finishing animation for number " +
-                         std::to_string(meter ? meter->chosenFatality() : -1) +
-                         "; the blow lands at once");
-    Connect();
-    FinishDone();
-    co_return;
-  }
-  co_await engine::WaitForSecondsRealtime{giveUpAfter};
-  if (finish != finishes_ || finishDone_) co_return;
-  engine::Log::Warning("FinishHimPrompter: the finishing animation did not end; it is cut short");
-  FinishDone();
-}
-
-void FinishHimPrompter::Connect() {
-  if (connected_ || finishDone_) return;
-  connected_ = true;
-  if (finishing_) finishing_->immunity = false;
-  game::Vorn_DollController* enemy = director ? director->enemyDollController() : nullptr;
-  const bool sameEnemy = enemy && enemy == finishing_.get() && enemy->IsLife();
-  if (!player_ || !player_->IsLife() || !sameEnemy || director->Result()) {
-    // Its enemy fell to an ordinary blow meanwhile (or the player did): the next enemy is not
-    // finished by a blow it never took.
-    engine::Log::Info("FinishHimPrompter: the finishing blow has no enemy left to land on");
-    game::TimeLerper::LerpTime(1.0f, 2.0f);
-    return;
-  }
-  ++blowsLanded_;
-  player_->FatalityHitConnect();
-}
-
-void FinishHimPrompter::FinishDone() {
-  if (finishDone_) return;
-  finishDone_ = true;
-  if (!connected_) {
-    // Cut short before the blow: no slow motion or shield is left behind.
-    connected_ = true;
-    if (finishing_) finishing_->immunity = false;
-    game::TimeLerper::LerpTime(1.0f, 2.0f);
-  }
-  if (!body_) return;
-  body_->SetInteger("FatalityPower", 0);
-  // After the last enemy the victory pose plays on the same animator; otherwise the handles
-  // take the targets back.
-  const bool won = director && director->Result() && player_ && player_->IsLife();
-  if (!won) body_->SetEnabled(false);
-  // Back to the player unless the fight is over (the director decides about them then).
-  if (director && !director->Result() && director->WidgetsContainer)
-    director->WidgetsContainer->SetActive(true);
+const engine::Prefab* FaceRigTemplate() {
+  static const engine::Prefab* prefab =
+      engine::RegisterPrefab("Hud_FaceRig", [](engine::Transform* parent) {
+        GameObject* holder = parent ? parent->gameObject() : nullptr;
+        return BuildFaceRig(holder)->gameObject();
+      });
+  return prefab;
 }
 
 // ---------------------------------------------------------------- putting it on a HUD
@@ -460,11 +219,12 @@ CombatFeedback AddCombatFeedback(game::UI_Vorn_MainCanvas* director, GameObject*
     return out;
   }
   // Only what the HUD lacks: a level may have built some of the pieces already.
-  out.faces = hudRoot->GetComponentInChildren<FaceStickers>(true);
+  out.faces = hudRoot->GetComponentInChildren<game::FaceStickers>(true);
   if (!out.faces) {
-    out.faces = hudRoot->AddComponent<FaceStickers>();
+    out.faces = hudRoot->AddComponent<game::FaceStickers>();
     out.faces->director = director;
   }
+  if (!out.faces->faceTemplate) out.faces->faceTemplate = FaceRigTemplate();
 
   if (!director->Combometer) {
     GameObject* info = director->InfoCanvas ? director->InfoCanvas.get() : hudRoot;
@@ -488,8 +248,8 @@ CombatFeedback AddCombatFeedback(game::UI_Vorn_MainCanvas* director, GameObject*
     director->FinishHimCanvas = out.finishHim.canvas;
   }
 
-  out.prompter = hudRoot->GetComponent<FinishHimPrompter>();
-  if (!out.prompter) out.prompter = hudRoot->AddComponent<FinishHimPrompter>();
+  out.prompter = hudRoot->GetComponent<game::FinishHimPrompter>();
+  if (!out.prompter) out.prompter = hudRoot->AddComponent<game::FinishHimPrompter>();
   out.prompter->director = director;
   out.prompter->prompt = out.finishHim.canvas;
   out.prompter->meter = out.finishHim.meter;

@@ -3,6 +3,7 @@
 #include "content/Builders.h"
 #include "content/hud/Countdown.h"
 #include "content/hud/Feedback.h"
+#include "content/hud/PauseWindow.h"
 #include "content/hud/Strip.h"
 #include "content/match/TutorialPointer.h"
 
@@ -11,16 +12,19 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScreenLayout.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/Sprites.h"
 #include "engine/canvas/Text.h"
 #include "game/combat/SliderHandler.h"
 #include "game/combat/UI_ComboMeter.h"
+#include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/UI_OnHitTextPopup.h"
 #include "game/control/UI_Vorn_Joystick.h"
 #include "game/match/EnemiesSliderCanvas.h"
 #include "game/match/UI_Vorn_BeginFightPanel.h"
 #include "game/match/UI_Vorn_Helper.h"
+#include "game/ui/UI_PauseWindow.h"
 #include "game/ui/UI_ResurrectionWindow.h"
 #include "game/ui/UI_StartBonusesCanvas.h"
 #include "game/ui/UI_Vorn_FinalWindow.h"
@@ -30,6 +34,10 @@ namespace content {
 namespace {
 
 using engine::GameObject;
+
+constexpr float kBarHeight = 56.0f;
+// The bottom of the screen is the banner's.
+constexpr float kBannerShare = 0.08f;
 
 engine::RectTransform* Rect(GameObject* go) {
   return engine::RectOf(go);
@@ -53,7 +61,7 @@ engine::Text* Label(GameObject* parent, const std::string& text, float size, glm
 game::SliderHandler* HealthBar(GameObject* parent, const char* name, glm::vec2 anchor,
                                glm::vec2 position, glm::vec4 fillColor,
                                engine::Slider::Direction direction) {
-  GameObject* bar = ui::Rect(name, parent, anchor, position, glm::vec2(460.0f, 56.0f));
+  GameObject* bar = ui::Rect(name, parent, anchor, position, glm::vec2(460.0f, kBarHeight));
   ui::Picture(bar, engine::Sprites::Bar(), glm::vec4(0.08f, 0.08f, 0.1f, 0.85f),
               engine::Image::Type::Sliced);
 
@@ -76,6 +84,19 @@ game::SliderHandler* HealthBar(GameObject* parent, const char* name, glm::vec2 a
   return handler;
 }
 
+// A child of the canvas laid out for the upright reference frame, scaled to fit the screen.
+GameObject* Stage(const char* name, GameObject* parent) {
+  GameObject* go = engine::NewUiObject(name, parent->transform());
+  go->AddComponent<engine::ScaleToFit>()->size = {1080.0f, 1920.0f};
+  return go;
+}
+
+// Upright and sideways placements of an element.
+void Responsive(GameObject* go, const engine::Placement& upright,
+                const engine::Placement& sideways) {
+  go->AddComponent<engine::AspectLayout>()->variants = {{0.0f, upright}, {1.0f, sideways}};
+}
+
 template <class C>
 C* Window(GameObject* parent, const char* name) {
   GameObject* go = Panel(name, parent);
@@ -85,38 +106,71 @@ C* Window(GameObject* parent, const char* name) {
 }  // namespace
 
 FightHud BuildFightHud() {
+  using engine::Placement;
   FightHud hud;
   hud.root = engine::NewUiObject("UI_Vorn_MainCanvas");
-  hud.root->AddComponent<engine::Canvas>();
+  // Laid out for an upright 1080×1920 phone: taller phones get more height, never less width;
+  // a sideways window turns the reference with it.
+  auto* canvas = hud.root->AddComponent<engine::Canvas>();
+  canvas->screenMatch = engine::Canvas::ScreenMatch::Expand;
+  canvas->referenceFollowsOrientation = true;
 
   hud.info = Panel("InfoCanvas", hud.root);
-  hud.playerBar =
-      HealthBar(hud.info, "HP_Player", {0.0f, 1.0f}, {40.0f, -150.0f},
-                glm::vec4(0.3f, 0.85f, 0.35f, 1.0f), engine::Slider::Direction::LeftToRight);
-  hud.enemyBar =
-      HealthBar(hud.info, "HP_Enemy", {1.0f, 1.0f}, {-40.0f, -150.0f},
-                glm::vec4(0.95f, 0.3f, 0.25f, 1.0f), engine::Slider::Direction::RightToLeft);
+  GameObject* safe = Panel("SafeArea", hud.info);
+  safe->AddComponent<engine::SafeArea>()->reserve = {0.0f, kBannerShare, 0.0f, 0.0f};
 
-  hud.combo = BuildComboMeter(hud.info);
-  hud.strip = BuildEnemyStrip(hud.info);
-  hud.hitTexts = BuildHitWords(hud.root);
+  // Upright the bars share the top edge, each growing with the width; sideways they keep their
+  // size in the corners and the strip of faces sits between them, clear of the fighters' heads.
+  hud.playerBar =
+      HealthBar(safe, "HP_Player", {0.0f, 1.0f}, {40.0f, -156.0f},
+                glm::vec4(0.3f, 0.85f, 0.35f, 1.0f), engine::Slider::Direction::LeftToRight);
+  Responsive(hud.playerBar->gameObject(),
+             Placement::Span({0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {40.0f, -156.0f},
+                             {-60.0f, kBarHeight}),
+             Placement::At({0.0f, 1.0f}, {160.0f, -60.0f}, {440.0f, kBarHeight}));
+  hud.enemyBar =
+      HealthBar(safe, "HP_Enemy", {1.0f, 1.0f}, {-40.0f, -156.0f},
+                glm::vec4(0.95f, 0.3f, 0.25f, 1.0f), engine::Slider::Direction::RightToLeft);
+  Responsive(hud.enemyBar->gameObject(),
+             Placement::Span({0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -156.0f},
+                             {-60.0f, kBarHeight}),
+             Placement::At({1.0f, 1.0f}, {-40.0f, -60.0f}, {440.0f, kBarHeight}));
+
+  hud.strip = BuildEnemyStrip(safe);
+  const glm::vec2 stripSize = engine::RectOf(hud.strip)->sizeDelta();
+  Responsive(hud.strip->gameObject(), Placement::At({0.5f, 1.0f}, {0.0f, -290.0f}, stripSize),
+             Placement::At({0.5f, 1.0f}, {0.0f, -40.0f}, stripSize));
+
+  hud.combo = BuildComboMeter(safe);
+  const glm::vec2 comboSize = engine::RectOf(hud.combo)->sizeDelta();
+  Responsive(hud.combo->gameObject(), Placement::At({0.5f, 0.0f}, {0.0f, 96.0f}, comboSize),
+             Placement::At({0.5f, 0.0f}, {0.0f, 40.0f}, comboSize));
+
+  // What is laid out around the middle of the screen keeps its frame and shrinks sideways.
+  hud.hitTexts = BuildHitWords(Stage("Words", hud.root));
 
   hud.widgets = Panel("WidgetsContainer", hud.root);
   hud.joystick = hud.widgets->AddComponent<game::UI_Vorn_Joystick>();
   hud.widgets->SetActive(false);
 
-  hud.victory = Panel("VictoryCanvas", hud.root);
+  GameObject* stage = Stage("Stage", hud.root);
+  hud.victory = Panel("VictoryCanvas", stage);
   Label(hud.victory, "VICTORY", 150.0f, glm::vec4(1.0f, 0.85f, 0.2f, 1.0f));
-  hud.defeat = Panel("DefeatCanvas", hud.root);
+  hud.defeat = Panel("DefeatCanvas", stage);
   Label(hud.defeat, "DEFEAT", 150.0f, glm::vec4(0.9f, 0.2f, 0.2f, 1.0f));
-  hud.finishHim = Panel("FinishHimCanvas", hud.root);
-  hud.finishHim->SetActive(false);
+  const FinishHimPrompt prompt = BuildFinishHimPrompt(stage);
+  hud.finishHim = prompt.canvas;
+  hud.countdown = BuildCountdown(stage);
 
-  hud.countdown = BuildCountdown(hud.root);
   hud.helper = BuildTutorialPointer(hud.root);
   hud.shop = Window<game::UI_StartBonusesCanvas>(hud.root, "StartBonusesCanvas");
   hud.finalWindow = Window<game::UI_Vorn_FinalWindow>(hud.root, "FinalWindow");
   hud.resurrection = Window<game::UI_ResurrectionWindow>(hud.root, "ResurrectionWindow");
+
+  // Over everything; the button in the HUD's corner.
+  hud.pause = BuildPauseWindow(hud.root, safe);
+  // The meter takes any tap as the finishing one: not the taps on the pause overlay.
+  hud.pause->stopWhilePaused.push_back(engine::Ref<engine::Component>(prompt.meter));
   return hud;
 }
 

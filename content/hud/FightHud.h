@@ -9,6 +9,7 @@ class EnemiesSliderCanvas;
 class SliderHandler;
 class UI_ComboMeter;
 class UI_OnHitTextPopup;
+class UI_PauseWindow;
 class UI_ResurrectionWindow;
 class UI_StartBonusesCanvas;
 class UI_Vorn_BeginFightPanel;
@@ -20,7 +21,9 @@ class UI_Vorn_Joystick;
 namespace content {
 
 // The screen of a fight: the HUD with both health bars, the combo meter and the enemy strip,
-// the manipulators' container, the overlays and the windows a director refers to.
+// the manipulators' container, the overlays and the windows a director refers to, and the
+// pause. The HUD keeps to the screen's safe area and leaves the bottom strip to the banner;
+// upright and sideways windows each get their own arrangement.
 struct FightHud {
   engine::GameObject* root = nullptr;  // the canvas; the director goes here
   engine::GameObject* info = nullptr;
@@ -39,6 +42,7 @@ struct FightHud {
   game::UI_Vorn_FinalWindow* finalWindow = nullptr;
   game::UI_ResurrectionWindow* resurrection = nullptr;
   game::UI_Vorn_Joystick* joystick = nullptr;
+  game::UI_PauseWindow* pause = nullptr;
 };
 
 FightHud BuildFightHud();

@@ -25,7 +25,8 @@ constexpr float kBarHeight = 18.0f;
 const glm::vec4 kTrack{0.08f, 0.08f, 0.1f, 0.7f};
 const glm::vec4 kFill{1.0f, 0.8f, 0.2f, 1.0f};
 const glm::vec4 kFrame{1.0f, 0.85f, 0.25f, 1.0f};
-const glm::vec4 kSkin{0.93f, 0.45f, 0.38f, 1.0f};
+const glm::vec4 kSkin{0.93f, 0.72f, 0.58f, 1.0f};
+const glm::vec4 kShirt{0.85f, 0.22f, 0.2f, 1.0f};
 const glm::vec4 kInk{0.12f, 0.08f, 0.08f, 1.0f};
 const glm::vec4 kDone{0.25f, 0.25f, 0.28f, 0.9f};
 
@@ -34,19 +35,21 @@ GameObject* Centred(const char* name, GameObject* parent, glm::vec2 offset, glm:
   return ui::Rect(name, parent, {0.5f, 0.5f}, offset, size);
 }
 
-// An enemy's scowl: a round red head, two eyes under slanted brows, a flat mouth.
-Image* FacePicture(GameObject* face) {
-  GameObject* head = Centred("Face", face, {0, 0}, glm::vec2(kFace - 16.0f));
-  Image* picture = Picture(head, engine::Sprites::Circle(), kSkin);
+// An enemy's bust: shoulders in its shirt, a round head in its skin, two eyes under slanted
+// brows, a flat mouth. The director paints both in the enemy's own colours.
+void FacePicture(GameObject* face, game::FaceItem* item) {
+  GameObject* shoulders = Centred("Body", face, {0.0f, -25.0f}, {64.0f, 28.0f});
+  item->bodyImage = Picture(shoulders, engine::Sprites::Bar(), kShirt);
+  GameObject* head = Centred("Face", face, {0.0f, 6.0f}, glm::vec2(62.0f));
+  item->faceImage = Picture(head, engine::Sprites::Circle(), kSkin);
   for (float side : {-1.0f, 1.0f}) {
-    Picture(Centred("Eye", head, {side * 16.0f, 6.0f}, glm::vec2(13.0f)), engine::Sprites::Circle(),
+    Picture(Centred("Eye", head, {side * 12.0f, 3.0f}, glm::vec2(10.0f)), engine::Sprites::Circle(),
             kInk);
-    GameObject* brow = Centred("Brow", head, {side * 15.0f, 20.0f}, {22.0f, 6.0f});
+    GameObject* brow = Centred("Brow", head, {side * 11.0f, 14.0f}, {17.0f, 5.0f});
     brow->transform()->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, side * 20.0f));
     Picture(brow, engine::Sprites::Bar(), kInk);
   }
-  Picture(Centred("Mouth", head, {0.0f, -20.0f}, {28.0f, 6.0f}), engine::Sprites::Bar(), kInk);
-  return picture;
+  Picture(Centred("Mouth", head, {0.0f, -14.0f}, {22.0f, 5.0f}), engine::Sprites::Bar(), kInk);
 }
 
 GameObject* BuildFace(engine::Transform* parent) {
@@ -55,7 +58,7 @@ GameObject* BuildFace(engine::Transform* parent) {
   auto* item = go->AddComponent<game::FaceItem>();
   // A dark disc behind everything so that a face reads on any sky.
   Picture(Centred("Back", go, {0, 0}, glm::vec2(kFace - 8.0f)), engine::Sprites::Circle(), kTrack);
-  item->faceImage = FacePicture(go);
+  FacePicture(go, item);
   GameObject* done = Centred("Done", go, {0, 0}, glm::vec2(kFace - 16.0f));
   item->doneImage = Picture(done, engine::Sprites::Circle(), kDone);
   Picture(Centred("Skull", done, {0, 0}, glm::vec2(kFace - 40.0f)),

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/Vorn_CameraController.h"
 
@@ -135,6 +136,12 @@ CameraRig AddCameraRig(engine::Scene& scene, GameObject* mainCamera, float halfG
   rig.battle = Shot(scene, "CM_Battle", true, kBattlePriority, battle, shots->player_battle_lp,
                     shots->player_battle_lp);
   shots->battleCamera = rig.battle;
+  // The camera starts where the fight is seen from: the handles measure their drag gain from
+  // the main camera's pose at the first frame, before the brain has placed it.
+  const engine::CameraPose pose = rig.battle->ComputePose();
+  mainCamera->transform()->SetPositionAndRotation(pose.position, pose.rotation);
+  if (auto* camera = mainCamera->GetComponent<engine::Camera>())
+    camera->fieldOfView = pose.fieldOfView;
   shots->vcam_ShowEnemy = Shot(scene, "CM_ShowEnemy", false, kShotPriority, showEnemy,
                                shots->enemy_battle_lp, shots->enemy_battle_lp);
   shots->vcam_ShowPlayer = Shot(scene, "CM_ShowPlayer", false, kShotPriority, showPlayer,

@@ -24,7 +24,7 @@ struct CameraRig {
 // second unless a shot says otherwise, in real time so slow motion does not drag them), the
 // battle view, the five shots and the six look points they aim at. The camera director on
 // mainCamera is reused when there is one (its look points too), else added; one that already
-// has its battle view is left as it is.
+// has its battle view is left as it is. The main camera is put at the battle view's pose at once.
 //
 // The fight is seen side-on with the player's fighter at x = -halfGap and the enemy at +halfGap;
 // the battle view is placed from the player's battle look point, so it holds still while the

@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/FaceStickers.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/UI_OnHitTextPopup.h"
@@ -175,7 +176,8 @@ void BuildFeedbackGallery(engine::Scene& scene) {
 
   GameObject* faces = engine::NewUiObject("Faces", root->transform());
   RectOf(faces)->Stretch();
-  auto* stickers = faces->AddComponent<FaceStickers>();
+  auto* stickers = faces->AddComponent<game::FaceStickers>();
+  stickers->faceTemplate = FaceRigTemplate();
   for (GameObject* f : {player, enemy})
     if (auto* doll = f->GetComponent<game::Vorn_DollController>())
       stickers->extraFighters.push_back(doll);

@@ -20,7 +20,9 @@
 #include "engine/render/Texture.h"
 #include "game/audio/FightSounds.h"
 #include "game/audio/UiSounds.h"
+#include "game/combat/FaceStickers.h"
 #include "game/combat/SliderHandler.h"
+#include "game/combat/Strike.h"
 #include "game/combat/TimeLerper.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_OnHitTextPopup.h"
@@ -78,6 +80,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   GameObject* playerGo = engine::Instantiate(PlayerFighterTemplate());
   playerGo->transform()->SetPosition(glm::vec3(kPlayerX, 0.0f, 0.0f));
   auto* player = playerGo->GetComponent<game::Vorn_DollController>();
+  // A touch of the enemy too slow to count shows as a puff and a word, so that the player
+  // learns that a blow needs a swing.
+  playerGo->AddComponent<game::SlowBlowCue>()->cueTemplate = TooSlowCueTemplate();
   shots->player_battle_lp->transform()->SetParent(player->battleLookPointParent->transform());
 
   FightHud hud = BuildFightHud();
@@ -91,6 +96,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   // points, the finish line. The enemy sways only a little while it fights, within reach.
   MarchLayout march;
   march.enemyX = kEnemyX;
+  march.trees = level.trees;
+  march.rocks = level.rocks;
   BuildMarch(scene, director, march);
   director->movePoints = {Point(scene, "MovePoint_Near", glm::vec3(kEnemyX - 0.03f, 0, 0)),
                           Point(scene, "MovePoint_Far", glm::vec3(kEnemyX + 0.12f, 0, 0))};
@@ -121,7 +128,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   hud.root->AddComponent<game::UiSounds>();
 
   // A face over every fighter's head.
-  hud.root->AddComponent<FaceStickers>()->director = director;
+  auto* faces = hud.root->AddComponent<game::FaceStickers>();
+  faces->director = director;
+  faces->faceTemplate = FaceRigTemplate();
 
   // The battle view and the shots of the camera director.
   AddCameraRig(scene, cam, kEnemyX);

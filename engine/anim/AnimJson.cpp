@@ -2,10 +2,17 @@
 
 #include "engine/core/AssetPaths.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 namespace engine::animjson {
+
+std::string LimitText(float limit) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(limit));
+  return text;
+}
 
 std::optional<Json> ReadFile(const std::string& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);

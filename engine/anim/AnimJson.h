@@ -24,6 +24,24 @@ inline std::optional<float> Number(const Json& obj, std::string_view key) {
   return static_cast<float>(v);
 }
 
+// Bounds of what an asset may hold. Far beyond any real asset, and small enough that a state's
+// clock, a pose and a blend weight stay finite however long the game runs.
+constexpr float kMaxSeconds = 3600.0f;  // key and event times, lengths, fades, exit times
+constexpr float kMaxSpeed = 100.0f;     // a state's playback speed, either way
+constexpr float kMaxKeyValue = 1e4f;    // a key's value: metres, degrees, scale, colour
+constexpr float kMaxSlope = 1e6f;       // a cubic key's tangent, per second
+constexpr float kMaxSetting = 1e6f;     // parameter defaults, condition values, blend thresholds
+
+// A number of at most limit either way; anything else (missing, not a number, beyond) is nothing.
+inline std::optional<float> NumberWithin(const Json& obj, std::string_view key, float limit) {
+  auto n = Number(obj, key);
+  if (!n || !(std::fabs(*n) <= limit)) return std::nullopt;
+  return n;
+}
+
+// "3600", "1e+06": limits as they read in an error line.
+std::string LimitText(float limit);
+
 inline std::optional<bool> Bool(const Json& obj, std::string_view key) {
   auto it = obj.find(key);
   if (it == obj.end() || !it->is_boolean()) return std::nullopt;

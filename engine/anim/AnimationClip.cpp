@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/anim/AnimJson.h"
 #include "engine/core/Transform.h"
@@ -12,13 +11,13 @@ namespace {
 
 using namespace animjson;
 
-// A key value is a number or an array of one to four numbers.
-bool ReadValues(const Json& v, int& count, glm::vec4& out) {
+// A key value is a number or an array of one to four numbers, each of at most limit either way.
+bool ReadValues(const Json& v, int& count, glm::vec4& out, float limit) {
   out = glm::vec4(0.0f);
-  auto number = [](const Json& n, float& f) {
+  auto number = [limit](const Json& n, float& f) {
     if (!n.is_number()) return false;
     const double d = n.get<double>();
-    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+    if (!(std::fabs(d) <= static_cast<double>(limit))) return false;
     f = static_cast<float>(d);
     return true;
   };
@@ -87,14 +86,16 @@ bool ReadCurve(const Json& j, AnimationCurve& curve, std::string* error) {
     if (auto bad = UnknownKey(k, {"t", "v", "in", "out"}); !bad.empty())
       return Fail(error, where + " has a key with an unknown field '" + bad + "'");
     Keyframe key;
-    auto t = Number(k, "t");
-    if (!t || *t < 0.0f || !std::isfinite(*t))
-      return Fail(error, where + " has a key without a time 't' of 0 or more");
+    auto t = NumberWithin(k, "t", kMaxSeconds);
+    if (!t || *t < 0.0f)
+      return Fail(error, where + " has a key without a time 't' from 0 to " +
+                             LimitText(kMaxSeconds) + " seconds");
     key.time = *t;
     auto v = k.find("v");
     int count = 0;
-    if (v == k.end() || !ReadValues(*v, count, key.value))
-      return Fail(error, where + " has a key without a value 'v' of 1 to 4 numbers");
+    if (v == k.end() || !ReadValues(*v, count, key.value, kMaxKeyValue))
+      return Fail(error, where + " has a key without a value 'v' of 1 to 4 numbers of at most " +
+                             LimitText(kMaxKeyValue) + " either way");
     if (expected == 0) expected = count;
     if (count != expected)
       return Fail(error, where + " needs " + std::to_string(expected) + " values per key, got " +
@@ -105,8 +106,10 @@ bool ReadCurve(const Json& j, AnimationCurve& curve, std::string* error) {
       if (tan == k.end()) continue;
       int n = 0;
       glm::vec4 value;
-      if (!ReadValues(*tan, n, value) || n != count)
-        return Fail(error, where + " has a key whose '" + side + "' tangent does not match 'v'");
+      if (!ReadValues(*tan, n, value, kMaxSlope) || n != count)
+        return Fail(error, where + " has a key whose '" + side +
+                               "' tangent does not match 'v' or is steeper than " +
+                               LimitText(kMaxSlope));
       (side[0] == 'i' ? key.inTangent : key.outTangent) = value;
       tangents = true;
     }
@@ -164,10 +167,12 @@ glm::quat Vec4ToQuat(const glm::vec4& v) {
 
 glm::vec4 AnimationCurve::Evaluate(float time) const {
   if (keys.empty()) return glm::vec4(0.0f);
-  if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
+  // Written so that NaN lands on the first key: no comparison with it holds.
+  if (keys.size() == 1 || !(time > keys.front().time)) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
   auto upper = std::upper_bound(keys.begin(), keys.end(), time,
                                 [](float t, const Keyframe& k) { return t < k.time; });
+  if (upper == keys.end()) return keys.back().value;
   const Keyframe& b = *upper;
   const Keyframe& a = *(upper - 1);
   const float span = b.time - a.time;
@@ -187,8 +192,12 @@ glm::vec4 AnimationCurve::Evaluate(float time) const {
 }
 
 float AnimationClip::ClipTime(float normalizedTime) const {
-  if (length <= 0.0f) return 0.0f;
-  if (loop) return (normalizedTime - std::floor(normalizedTime)) * length;
+  if (!(length > 0.0f)) return 0.0f;
+  if (std::isnan(normalizedTime)) return 0.0f;
+  if (loop) {
+    if (std::isinf(normalizedTime)) return 0.0f;
+    return (normalizedTime - std::floor(normalizedTime)) * length;
+  }
   return std::clamp(normalizedTime, 0.0f, 1.0f) * length;
 }
 
@@ -230,10 +239,11 @@ std::optional<AnimationClip> AnimationClip::FromJson(const Json& json, const std
       return std::nullopt;
     }
     for (const Json& e : *events) {
-      auto time = e.is_object() ? Number(e, "time") : std::nullopt;
+      auto time = e.is_object() ? NumberWithin(e, "time", kMaxSeconds) : std::nullopt;
       auto eventName = e.is_object() ? String(e, "name") : std::nullopt;
       if (!time || *time < 0.0f || !eventName || eventName->empty()) {
-        Fail(error, "clip '" + name + "': an event needs a 'time' of 0 or more and a 'name'");
+        Fail(error, "clip '" + name + "': an event needs a 'time' from 0 to " +
+                        LimitText(kMaxSeconds) + " seconds and a 'name'");
         return std::nullopt;
       }
       clip.events.push_back({*time, *eventName});
@@ -244,9 +254,10 @@ std::optional<AnimationClip> AnimationClip::FromJson(const Json& json, const std
   }
 
   if (Has(json, "length")) {
-    auto length = Number(json, "length");
+    auto length = NumberWithin(json, "length", kMaxSeconds);
     if (!length || *length < 0.0f) {
-      Fail(error, "clip '" + name + "': 'length' must be a number of 0 or more");
+      Fail(error, "clip '" + name + "': 'length' must be a number from 0 to " +
+                      LimitText(kMaxSeconds) + " seconds");
       return std::nullopt;
     }
     clip.length = *length;

@@ -16,6 +16,14 @@ namespace {
 constexpr float kMinLength = 1e-3f;
 // A frame that spans more passes than this (a hitch on a tiny clip) fires each event this often.
 constexpr int kMaxPasses = 64;
+// A state's clock moves at most this many passes in one step, so that it stays finite whatever
+// speed it is given.
+constexpr float kMaxPassesPerStep = 1e6f;
+// A looping state's clock is moved back by whole passes once it is this far on: the fraction,
+// which the pose and the events read, keeps its precision, and the clock never runs away.
+constexpr float kRebasePasses = 4096.0f;
+// The longest animation step, in seconds: the clock and the fade stay finite whatever speed.
+constexpr float kMaxStep = 1e6f;
 
 // Frame times add up in floating point; a half-second fade must end after 30 frames of 1/60 s.
 constexpr float kTimeSlack = 1e-5f;
@@ -267,7 +275,8 @@ Animator::ClipWeights Animator::BlendWeights(int state) const {
   }
   const auto& c = s.children;
   const float v = values_[s.blendParameter];
-  if (c.size() == 1 || v <= c.front().threshold) {
+  // NaN takes the first child: no comparison with it holds.
+  if (c.size() == 1 || !(v > c.front().threshold)) {
     out.Add(c.front().clip, 1.0f);
     return out;
   }
@@ -298,9 +307,18 @@ float Animator::currentStateLength() const {
 // ---------------------------------------------------------------- time, transitions, events
 
 void Animator::AdvancePlayback(Playback& p, float step) const {
+  const AnimatorState& state = controller_->states()[p.state];
+  if (Loops(*controller_, state) && p.normalizedTime >= kRebasePasses) {
+    // Both ends of the step move by the same whole number: events and exit times see the
+    // same passes.
+    const float back = std::floor(p.normalizedTime) - 1.0f;
+    p.normalizedTime -= back;
+  }
   p.previousTime = p.normalizedTime;
-  const float stateSpeed = std::max(controller_->states()[p.state].speed, 0.0f);
-  p.normalizedTime += step * stateSpeed / StateLength(p.state);
+  const float stateSpeed = std::max(state.speed, 0.0f);
+  const float passes = step * stateSpeed / StateLength(p.state);
+  // Also false for NaN.
+  if (passes > 0.0f) p.normalizedTime += std::min(passes, kMaxPassesPerStep);
 }
 
 void Animator::StepPlayback(Playback& p, float step, std::vector<std::string>& events) {
@@ -313,6 +331,7 @@ void Animator::CollectEvents(const Playback& p, std::vector<std::string>& out) c
   const ClipWeights weights = BlendWeights(p.state);
   const float from = p.previousTime;
   const float to = p.normalizedTime;
+  if (!std::isfinite(from) || !std::isfinite(to)) return;
   // The window is (from, to]; the very first one of a playback also holds its start.
   auto inWindow = [&](float t) { return (p.fresh ? t >= from : t > from) && t <= to; };
   for (auto [clipIndex, w] : weights) {
@@ -328,10 +347,13 @@ void Animator::CollectEvents(const Playback& p, std::vector<std::string>& out) c
         if (inWindow(f)) out.push_back(e.name);
         continue;
       }
-      const int first = std::max(0, static_cast<int>(std::floor(from)) - 1);
-      const int last = std::min(static_cast<int>(std::floor(to)), first + kMaxPasses);
-      for (int k = first; k <= last; ++k)
-        if (inWindow(static_cast<float>(k) + f)) out.push_back(e.name);
+      // Passes counted from the first one in the window, in floating point: the clock may be
+      // beyond what an int holds, and the count of passes is bounded either way.
+      const double first = std::max(0.0, std::floor(static_cast<double>(from)) - 1.0);
+      const double span = std::floor(static_cast<double>(to)) - first;
+      const int passes = span < 0.0 ? -1 : static_cast<int>(std::min(span, double{kMaxPasses}));
+      for (int k = 0; k <= passes; ++k)
+        if (inWindow(static_cast<float>(first + k) + f)) out.push_back(e.name);
     }
   }
 }
@@ -402,7 +424,8 @@ void Animator::Advance(float dt) {
   if (!controller_ || broken_ || !isActiveAndEnabled()) return;
   if (!Bind()) return;
   if (current_.state < 0) Reset();
-  const float step = std::max(dt, 0.0f) * std::max(speed, 0.0f);
+  // NaN and below zero hold the pose; an absurd speed plays fast, never to infinity.
+  const float step = dt > 0.0f && speed > 0.0f ? std::min(dt * speed, kMaxStep) : 0.0f;
 
   std::vector<std::string> events;
   if (!(inTransition_ && fadeFromSnapshot_)) StepPlayback(current_, step, events);

@@ -43,7 +43,7 @@ enum class AnimatorUpdateMode {
 // normalised time on.
 class Animator : public Component {
  public:
-  float speed = 1.0f;  // multiplies time; 0 holds the pose, below 0 counts as 0
+  float speed = 1.0f;  // multiplies time; 0 holds the pose, below 0 or NaN counts as 0
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
   // The controller must outlive the animator (Load keeps its controllers for the process).
@@ -81,7 +81,7 @@ class Animator : public Component {
   // The weight of the state being faded into, 0..1; 0 when not in a transition.
   float transitionWeight() const;
   // Time in the current state in clip lengths, counting passes (1.5 = half way through the
-  // second pass).
+  // second pass). A looping state's count starts again from 1 after some thousands of passes.
   float normalizedTime() const { return current_.normalizedTime; }
   // Seconds of one pass of the current state at its own speed (blends: the weighted length).
   float currentStateLength() const;

@@ -130,12 +130,14 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
         return Fail(error, "declares parameter '" + *pname + "' twice");
       AnimatorParameter param{*pname, *type, 0.0f};
       if (auto def = p.find("default"); def != p.end()) {
-        if (auto n = Number(p, "default")) {
+        if (auto n = NumberWithin(p, "default", kMaxSetting)) {
           param.defaultValue = *n;
         } else if (def->is_boolean()) {
           param.defaultValue = def->get<bool>() ? 1.0f : 0.0f;
         } else {
-          return Fail(error, "parameter '" + *pname + "' has a 'default' that is not a value");
+          return Fail(error, "parameter '" + *pname +
+                                 "' has a 'default' that is not a value of at most " +
+                                 LimitText(kMaxSetting) + " either way");
         }
         if (*type == AnimatorParameterType::Trigger) param.defaultValue = 0.0f;
         if (*type == AnimatorParameterType::Int)
@@ -159,8 +161,10 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
     AnimatorState state;
     state.name = *sname;
     if (Has(s, "speed")) {
-      auto speed = Number(s, "speed");
-      if (!speed) return Fail(error, "state '" + *sname + "' has a 'speed' that is not a number");
+      auto speed = NumberWithin(s, "speed", kMaxSpeed);
+      if (!speed)
+        return Fail(error, "state '" + *sname + "' has a 'speed' that is not a number from -" +
+                               LimitText(kMaxSpeed) + " to " + LimitText(kMaxSpeed));
       state.speed = *speed;
     }
     auto findClip = [&](const std::string& clipName) {
@@ -187,13 +191,15 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
         return Fail(error, "state '" + *sname + "' has a blend without 'children'");
       for (const Json& c : *children) {
         auto clip = c.is_object() ? String(c, "clip") : std::nullopt;
-        auto threshold = c.is_object() ? Number(c, "threshold") : std::nullopt;
+        auto threshold = c.is_object() ? NumberWithin(c, "threshold", kMaxSetting) : std::nullopt;
         const int index = clip ? findClip(*clip) : -1;
         if (index < 0)
           return Fail(error, "state '" + *sname + "' blends clip '" + clip.value_or("?") +
                                  "' that does not exist");
         if (!threshold)
-          return Fail(error, "state '" + *sname + "' has a blend child without a 'threshold'");
+          return Fail(error, "state '" + *sname +
+                                 "' has a blend child without a 'threshold' of at most " +
+                                 LimitText(kMaxSetting) + " either way");
         state.children.push_back({index, *threshold});
       }
       std::stable_sort(
@@ -233,13 +239,15 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
         return Fail(error,
                     label + " leads to state '" + to.value_or("?") + "' that does not exist");
       if (Has(t, "duration")) {
-        auto d = Number(t, "duration");
-        if (!d || *d < 0.0f) return Fail(error, label + " needs a 'duration' of 0 or more");
+        auto d = NumberWithin(t, "duration", kMaxSeconds);
+        if (!d || *d < 0.0f)
+          return Fail(error, label + " needs a 'duration' from 0 to " + LimitText(kMaxSeconds));
         tr.duration = *d;
       }
       if (Has(t, "exitTime")) {
-        auto e = Number(t, "exitTime");
-        if (!e || *e < 0.0f) return Fail(error, label + " needs an 'exitTime' of 0 or more");
+        auto e = NumberWithin(t, "exitTime", kMaxSeconds);
+        if (!e || *e < 0.0f)
+          return Fail(error, label + " needs an 'exitTime' from 0 to " + LimitText(kMaxSeconds));
         tr.exitTime = *e;
         tr.hasExitTime = true;
       }
@@ -273,8 +281,10 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
             return Fail(error, label + " tests '" + *pname + "' with a mode its type lacks");
           cond.mode = *mode;
           if (type == AnimatorParameterType::Float || type == AnimatorParameterType::Int) {
-            auto v = Number(c, "value");
-            if (!v) return Fail(error, label + " tests '" + *pname + "' without a 'value'");
+            auto v = NumberWithin(c, "value", kMaxSetting);
+            if (!v)
+              return Fail(error, label + " tests '" + *pname + "' without a 'value' of at most " +
+                                     LimitText(kMaxSetting) + " either way");
             cond.threshold = *v;
           }
           tr.conditions.push_back(cond);

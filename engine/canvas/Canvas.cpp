@@ -10,11 +10,12 @@
 #include "engine/canvas/Graphic.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/RectTransform.h"
+#include "engine/canvas/ScreenLayout.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/UiRenderer.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -36,10 +37,21 @@ bool NearlyEqual(glm::vec2 a, glm::vec2 b) {
 float Canvas::ScaleFactorFor(glm::vec2 screen) const {
   if (scaleMode == ScaleMode::ConstantPixelSize)
     return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
-    return 1.0f;
-  const float logW = std::log2(screen.x / referenceResolution.x);
-  const float logH = std::log2(screen.y / referenceResolution.y);
+  glm::vec2 reference = referenceResolution;
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+  if (referenceFollowsOrientation && (screen.x > screen.y) != (reference.x > reference.y))
+    reference = glm::vec2(reference.y, reference.x);
+  const glm::vec2 ratio = screen / reference;
+  switch (screenMatch) {
+    case ScreenMatch::Expand:
+      return std::min(ratio.x, ratio.y);
+    case ScreenMatch::Shrink:
+      return std::max(ratio.x, ratio.y);
+    case ScreenMatch::MatchWidthOrHeight:
+      break;
+  }
+  const float logW = std::log2(ratio.x);
+  const float logH = std::log2(ratio.y);
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logW + (logH - logW) * m);
 }
@@ -125,6 +137,11 @@ namespace {
 void LayoutTree(Transform* t) {
   GameObject* obj = t->gameObject();
   if (!obj->activeInHierarchy()) return;
+  // The rectangle's own placement first, then what it arranges inside it.
+  for (auto& c : obj->components()) {
+    if (c->pendingDestroy() || !c->enabled()) continue;
+    if (auto* p = dynamic_cast<ScreenLayoutController*>(c.get())) p->ApplyScreenLayout();
+  }
   for (auto& c : obj->components()) {
     if (c->pendingDestroy() || !c->enabled()) continue;
     if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) g->SetLayout();

@@ -26,6 +26,10 @@ class UiRenderer;
 class Canvas : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How ScaleWithScreenSize meets a screen of another shape than the reference: blend the
+  // width's and the height's ratios, or keep the whole reference on screen (Expand: the canvas
+  // is at least the reference in both directions), or fill the screen with it (Shrink: at most).
+  enum class ScreenMatch { MatchWidthOrHeight, Expand, Shrink };
 
   int sortingOrder = 0;
   bool overrideSorting = false;
@@ -33,6 +37,10 @@ class Canvas : public Component {
   glm::vec2 referenceResolution{1080.0f, 1920.0f};
   // 0 scales by the width's ratio, 1 by the height's, between them a geometric blend.
   float matchWidthOrHeight = 0.5f;
+  ScreenMatch screenMatch = ScreenMatch::MatchWidthOrHeight;
+  // The reference turns with the screen: its long side lies along the screen's long side, so
+  // that a layout made for a phone held upright keeps its proportions held sideways.
+  bool referenceFollowsOrientation = false;
   // The scale for ConstantPixelSize.
   float constantScaleFactor = 1.0f;
 

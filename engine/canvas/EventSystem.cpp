@@ -5,7 +5,7 @@
 
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,8 @@ GameObject* FindHandler(GameObject* start) {
   return nullptr;
 }
 
-// Calls every live handler of that kind on the object; handlers may destroy or hide things.
+// Calls every live handler of that kind on the object; handlers may destroy or hide things, so
+// callers hold what they use afterwards by reference.
 template <class H, class Fn>
 void Execute(GameObject* obj, Fn&& fn) {
   for (auto& [ref, h] : HandlersOn<H>(obj))
@@ -94,21 +95,21 @@ void EventSystem::Press(glm::vec2 pos) {
   data_.pointerCurrentRaycast = hit;
   data_.pointerPressRaycast = hit;
   if (!hit) return;
-  GameObject* press = FindHandler<IPointerDownHandler>(hit);
-  // Found before the down handlers run: they may rearrange the hierarchy.
-  GameObject* drag = FindHandler<IDragHandler>(hit);
-  if (press) {
-    Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  // Found before the down handlers run: they may rearrange the hierarchy, or destroy either.
+  const Ref<GameObject> down = FindHandler<IPointerDownHandler>(hit);
+  const Ref<GameObject> drag = FindHandler<IDragHandler>(hit);
+  if (down) {
+    Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    data_.pointerPress = down;
   } else {
-    press = FindHandler<IPointerClickHandler>(hit);
+    data_.pointerPress = FindHandler<IPointerClickHandler>(hit);
   }
-  data_.pointerPress = press;
   data_.pointerDrag = drag;
 }
 
 void EventSystem::MoveAndDrag(glm::vec2 pos) {
   data_.position = pos;
-  GameObject* drag = data_.pointerDrag.get();
+  const Ref<GameObject> drag = data_.pointerDrag;
   if (!drag) return;
   bool moved = data_.delta != glm::vec2(0.0f);
   if (!data_.dragging) {
@@ -119,7 +120,7 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
     data_.pointerCurrentRaycast = Raycast(pos);
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
     // A press taken by something else (a button inside a dragged panel) ends here.
-    if (GameObject* press = data_.pointerPress.get(); press && press != drag) {
+    if (GameObject* press = data_.pointerPress.get(); press && press != drag.get()) {
       Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
       data_.pointerPress = nullptr;
     }
@@ -133,10 +134,11 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
 
 void EventSystem::Release(glm::vec2 pos) {
   data_.position = pos;
-  GameObject* current = Raycast(pos);
-  data_.pointerCurrentRaycast = current;
+  data_.pointerCurrentRaycast = Raycast(pos);
   if (GameObject* press = data_.pointerPress.get()) {
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    // The up handlers may have destroyed what is under the pointer.
+    GameObject* current = data_.pointerCurrentRaycast.get();
     GameObject* clickTarget = current ? FindHandler<IPointerClickHandler>(current) : nullptr;
     if (data_.eligibleForClick && data_.pointerPress && clickTarget == data_.pointerPress.get()) {
       ++data_.clickCount;

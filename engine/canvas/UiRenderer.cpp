@@ -5,7 +5,7 @@
 #include "engine/canvas/Font.h"
 #include "engine/canvas/Sprites.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/GlShader.h"
 
 namespace engine {

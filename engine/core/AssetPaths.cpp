@@ -57,12 +57,16 @@ const std::string& AssetsDir() {
     candidates.push_back(exe + "/assets");
     candidates.push_back(exe + "/../share/vorn/assets");
   }
-#ifdef VORN_SOURCE_ASSETS_DIR
+#ifdef __EMSCRIPTEN__
+  candidates.push_back("/assets");  // packed into the page's data file
+#elif defined(VORN_SOURCE_ASSETS_DIR)
   candidates.push_back(VORN_SOURCE_ASSETS_DIR);
 #endif
   cachedAssets = FirstDir(candidates);
   if (cachedAssets->empty()) {
     Log::Error("no assets folder found (set VORN_ASSETS_DIR, or install the game with its data)");
+  } else {
+    Log::Info("assets from " + *cachedAssets);
   }
   return *cachedAssets;
 }
@@ -77,7 +81,11 @@ const std::string& FontsDir() {
     candidates.push_back(exe + "/fonts");
     candidates.push_back(exe + "/../share/vorn/fonts");
   }
+#ifdef __EMSCRIPTEN__
+  candidates.push_back("/fonts");
+#else
   candidates.push_back("/usr/share/fonts/truetype/dejavu");
+#endif
   for (const std::string& c : candidates) {
     std::error_code ec;
     if (fs::is_regular_file(c + "/DejaVuSans.ttf", ec)) {

@@ -17,7 +17,10 @@ struct Collision;
 
 // A piece of behaviour on a game object. The runtime calls the lifecycle methods below:
 //   Awake (once, when the object is first active), OnEnable, Start (before the first Update),
-//   FixedUpdate (every physics step), Update, LateUpdate (every frame), OnDisable, OnDestroy.
+//   FixedUpdate (every physics step), Update, LateUpdate, OnBeforeRender (every frame),
+//   OnDisable, OnDestroy. OnBeforeRender runs once the camera brain has placed the camera for
+//   this frame, so what must sit on the final picture (world-space stickers, handles over limbs)
+//   reads the camera the frame is drawn with.
 // Components on inactive objects, and disabled components, receive no per-frame calls.
 class Component : public Object {
  public:
@@ -56,6 +59,7 @@ class Component : public Object {
   virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
+  virtual void OnBeforeRender() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}

@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -143,13 +146,33 @@ void Destroy(Component* comp) {
   World::Current().ScheduleDestroy(comp);
 }
 
-void DestroyImmediate(GameObject* obj) {
+namespace {
+
+// Whoever called the code that destroys may still be using the object (a contact being
+// delivered, a press being handled): in a running frame, game code destroys at its end.
+void ErrorIfFrameRuns(const std::source_location& caller) {
+  World* w = World::CurrentOrNull();
+  if (!w || !w->runningFrame() || w->building()) return;
+  const std::string_view file = caller.file_name();
+  const size_t slash = file.find_last_of('/');
+  Log::Error(
+      "DestroyImmediate called by " + std::string(caller.function_name()) + " (" +
+      std::string(slash == std::string_view::npos ? file : file.substr(slash + 1)) + ":" +
+      std::to_string(caller.line()) +
+      ") while a frame is running; game code destroys with Destroy, at the end of the frame");
+}
+
+}  // namespace
+
+void DestroyImmediate(GameObject* obj, std::source_location caller) {
   if (!obj || !obj->alive()) return;
+  ErrorIfFrameRuns(caller);
   obj->scene()->DestroyNow(obj);
 }
 
-void DestroyImmediate(Component* comp) {
+void DestroyImmediate(Component* comp, std::source_location caller) {
   if (!comp || !comp->alive()) return;
+  ErrorIfFrameRuns(caller);
   comp->gameObject()->scene()->DestroyComponentNow(comp);
 }
 

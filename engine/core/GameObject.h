@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -145,11 +146,14 @@ GameObject* NewGameObject(std::string name, Transform* parent = nullptr,
                           std::unique_ptr<Transform> (*makeTransform)(GameObject*) = &MakeTransform<>);
 
 // Destruction: at the end of the current frame, after a delay in scaled seconds, or at once
-// (authoring code only).
+// (authoring code only: called while a frame runs, outside a build, it logs an error naming the
+// caller, and still destroys).
 void Destroy(GameObject* obj, float delaySeconds = 0.0f);
 void Destroy(Component* comp);
-void DestroyImmediate(GameObject* obj);
-void DestroyImmediate(Component* comp);
+void DestroyImmediate(GameObject* obj,
+                      std::source_location caller = std::source_location::current());
+void DestroyImmediate(Component* comp,
+                      std::source_location caller = std::source_location::current());
 // Moves a root object (and so its subtree) to the scene that survives scene loads.
 void DontDestroyOnLoad(GameObject* obj);
 

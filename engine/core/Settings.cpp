@@ -1,17 +1,14 @@
 #include "engine/core/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/PersistentStorage.h"
+#include "engine/core/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -59,19 +56,18 @@ void Settings::Open(const std::filesystem::path& dir) {
   S() = State{};
   S().file = dir / "settings.json";
   S().writable = true;
-  std::error_code ec;
-  if (!std::filesystem::exists(S().file, ec)) return;
-  if (!std::filesystem::is_regular_file(S().file, ec) ||
-      std::filesystem::file_size(S().file, ec) > (1u << 20)) {
-    Log::Warning("Settings: " + S().file.string() + " is not a settings file; left alone");
+  const FileRead read = ReadRegularFile(S().file, kMaxDataFileBytes);
+  if (read.status == FileReadStatus::Missing) return;
+  if (read.status == FileReadStatus::Unreadable) {
+    Log::Warning("Settings: cannot read " + S().file.string() + " (" + read.error +
+                 "); using defaults and leaving the file alone");
     S().writable = false;
     return;
   }
-  std::ifstream in(S().file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  Json parsed = Json::parse(text.str(), nullptr, false);
-  if (!in || parsed.is_discarded() || !parsed.is_object()) {
+  // The parser would take a NUL byte for the end of the text.
+  Json parsed = read.text.find('\0') == std::string::npos ? Json::parse(read.text, nullptr, false)
+                                                          : Json(Json::value_t::discarded);
+  if (parsed.is_discarded() || !parsed.is_object()) {
     Log::Warning("Settings: " + S().file.string() +
                  " cannot be read as settings; using defaults and leaving the file alone");
     S().writable = false;
@@ -141,23 +137,13 @@ bool Settings::Save() {
   if (S().file.empty() || !S().writable) return false;
   std::error_code ec;
   std::filesystem::create_directories(S().file.parent_path(), ec);
-  std::filesystem::path tmp = S().file;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  const std::string text = S().values.dump(2) + "\n";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) {
-    std::filesystem::rename(tmp, S().file, ec);
-    ok = !ec;
+  std::string error;
+  if (!WriteFileAtomically(S().file, S().values.dump(2) + "\n", &error)) {
+    Log::Warning("Settings: " + error);
+    return false;
   }
-  if (!ok) {
-    std::filesystem::remove(tmp, ec);
-    Log::Warning("Settings: could not write " + S().file.string());
-  }
-  return ok;
+  FlushPersistentStorage();
+  return true;
 }
 
 }  // namespace engine

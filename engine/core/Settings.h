@@ -13,7 +13,8 @@ namespace engine {
 
 class Settings {
  public:
-  // Reads dir/settings.json when it exists. A file that does not parse is left alone with a
+  // Reads dir/settings.json when it exists. A file that does not parse, or that cannot be read
+  // (not a regular file, larger than a few megabytes, no permission), is left alone with a
   // warning, and Save() will not overwrite it.
   static void Open(const std::filesystem::path& dir);
   // No file: values live in memory (tests, runs without a data directory).

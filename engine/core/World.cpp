@@ -8,7 +8,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Input.h"
 
 namespace engine {
 namespace {
@@ -21,7 +20,9 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-RoutineState*& CurrentRoutine() { return g_currentRoutine; }
+RoutineState*& CurrentRoutine() {
+  return g_currentRoutine;
+}
 
 void SuspendCurrentRoutine(std::coroutine_handle<> h, WaitKind kind, double amount,
                            std::function<bool()> condition) {
@@ -69,17 +70,29 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
-std::vector<Scene*> World::loadedScenes() { return {persistentScene_.get(), activeScene_.get()}; }
+std::vector<Scene*> World::loadedScenes() {
+  return {persistentScene_.get(), activeScene_.get()};
+}
 
 void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();
   systems_[type] = std::move(s);
   orderedSystems_.push_back(raw);
   // Stable: equal orders keep the order in which the systems were added.
-  std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
-                   [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  std::stable_sort(
+      orderedSystems_.begin(), orderedSystems_.end(),
+      [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+  // A copy: a hook may make a system (the first particle effect spawned by a contact, say).
+  const std::vector<WorldSystem*> systems = orderedSystems_;
+  for (WorldSystem* s : systems) fn(s);
 }
 
 template <class Fn>
@@ -89,7 +102,8 @@ void World::ForEachActiveComponent(Fn&& fn) {
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
     for (size_t i = 0; i < list.size(); ++i) {
       Component* c = list[i];
-      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_)
+      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
+          c->gameObject_->activeInHierarchy_)
         fn(c);
     }
   }
@@ -100,7 +114,7 @@ bool World::LoadSceneNow(const std::string& name) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
   }
-  for (WorldSystem* s : orderedSystems_) s->OnSceneUnloading(*activeScene_);
+  ForEachSystem([&](WorldSystem* s) { s->OnSceneUnloading(*activeScene_); });
   activeScene_->Clear();
   activeScene_ = std::make_unique<Scene>(name);
   {
@@ -126,12 +140,15 @@ void World::LeaveBuild() {
   }
 }
 
-void World::QueueAwake(Component* c) { awakeQueue_.emplace_back(c->life(), c); }
+void World::QueueAwake(Component* c) {
+  awakeQueue_.emplace_back(c->life(), c);
+}
 
 // ---------------------------------------------------------------- the frame
 
 void World::RunFrame(double realDeltaSeconds) {
   if (realDeltaSeconds < 0) realDeltaSeconds = 0;
+  runningFrame_ = true;
   TimeState& t = time_;
   t.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   t.unscaledTime += realDeltaSeconds;
@@ -141,8 +158,7 @@ void World::RunFrame(double realDeltaSeconds) {
   ++t.frameCount;
 
   // 1. Platform events and input.
-  Input::BeginFrame();
-  for (WorldSystem* s : orderedSystems_) s->BeginFrame();
+  ForEachSystem([](WorldSystem* s) { s->BeginFrame(); });
 
   // 2. A pending scene load.
   if (!pendingLoad_.empty()) {
@@ -158,7 +174,7 @@ void World::RunFrame(double realDeltaSeconds) {
   FixedSteps();
 
   // 5. Pointer events.
-  for (WorldSystem* s : orderedSystems_) s->DeliverPointerEvents();
+  ForEachSystem([&](WorldSystem* s) { s->DeliverPointerEvents(); });
 
   // 6. Update, routines, delayed calls.
   ForEachActiveComponent([](Component* c) { c->Update(); });
@@ -166,14 +182,17 @@ void World::RunFrame(double realDeltaSeconds) {
   ProcessInvokes();
 
   // 7. Animation, LateUpdate, camera placement.
-  for (WorldSystem* s : orderedSystems_) s->Animate(t.deltaTime);
+  ForEachSystem([&](WorldSystem* s) { s->Animate(t.deltaTime); });
   ForEachActiveComponent([](Component* c) { c->LateUpdate(); });
-  for (WorldSystem* s : orderedSystems_) s->AfterLateUpdate();
+  ForEachSystem([&](WorldSystem* s) { s->AfterLateUpdate(); });
 
-  // 8. Drawing.
-  for (WorldSystem* s : orderedSystems_) s->Render();
+  // 8. Before render: what follows the final camera pose.
+  ForEachActiveComponent([](Component* c) { c->OnBeforeRender(); });
 
-  // 9. End of frame.
+  // 9. Drawing.
+  ForEachSystem([&](WorldSystem* s) { s->Render(); });
+
+  // 10. End of frame.
   ProcessRoutines(WaitKind::EndOfFrame);
   while (!endOfFrameCalls_.empty()) {
     auto calls = std::move(endOfFrameCalls_);
@@ -184,7 +203,8 @@ void World::RunFrame(double realDeltaSeconds) {
   activeScene_->Compact();
   persistentScene_->Compact();
   Reap();
-  for (WorldSystem* s : orderedSystems_) s->EndFrame();
+  ForEachSystem([&](WorldSystem* s) { s->EndFrame(); });
+  runningFrame_ = false;
   frameEnded_.Invoke();
 }
 
@@ -216,10 +236,10 @@ void World::FixedSteps() {
     // Components woken by the previous step (spawned in a collision, say) start first.
     RunStarts();
     ForEachActiveComponent([](Component* c) { c->FixedUpdate(); });
-    for (WorldSystem* s : orderedSystems_) s->BeforePhysicsStep(t.fixedDeltaTime);
-    for (WorldSystem* s : orderedSystems_) s->PhysicsStep(t.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
+    ForEachSystem([&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
-    for (WorldSystem* s : orderedSystems_) s->AfterPhysicsStep();
+    ForEachSystem([&](WorldSystem* s) { s->AfterPhysicsStep(); });
     ProcessRoutines(WaitKind::FixedUpdate);
     t.inFixedStep = false;
     t.deltaTime = frameDelta;
@@ -306,13 +326,20 @@ void World::ProcessRoutines(WaitKind kind) {
     } else {
       const bool laterFrame = t.frameCount > s->issuedFrame;
       switch (s->kind) {
-        case WaitKind::NextFrame: ready = laterFrame; break;
-        case WaitKind::Seconds: ready = laterFrame && t.time + kTimeSlack >= s->until; break;
+        case WaitKind::NextFrame:
+          ready = laterFrame;
+          break;
+        case WaitKind::Seconds:
+          ready = laterFrame && t.time + kTimeSlack >= s->until;
+          break;
         case WaitKind::SecondsRealtime:
           ready = laterFrame && t.unscaledTime + kTimeSlack >= s->until;
           break;
-        case WaitKind::Until: ready = laterFrame && s->condition && s->condition(); break;
-        default: break;
+        case WaitKind::Until:
+          ready = laterFrame && s->condition && s->condition();
+          break;
+        default:
+          break;
       }
     }
     if (ready) Resume(s);

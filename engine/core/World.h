@@ -24,15 +24,15 @@ class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
   virtual int order() const { return 0; }
-  virtual void BeginFrame() {}                // 1: platform events, input
+  virtual void BeginFrame() {}                     // 1: platform events, input
   virtual void BeforePhysicsStep(float /*dt*/) {}  // 4: after FixedUpdate
   virtual void PhysicsStep(float /*dt*/) {}        // 4: the step itself
-  virtual void AfterPhysicsStep() {}          // 4: collision and trigger events
-  virtual void DeliverPointerEvents() {}      // 5
-  virtual void Animate(float /*dt*/) {}       // 7: before LateUpdate
-  virtual void AfterLateUpdate() {}           // 7: the camera brain places the camera
-  virtual void Render() {}                    // 8
-  virtual void EndFrame() {}                  // 9: after end-of-frame routines and destroys
+  virtual void AfterPhysicsStep() {}               // 4: collision and trigger events
+  virtual void DeliverPointerEvents() {}           // 5
+  virtual void Animate(float /*dt*/) {}            // 7: before LateUpdate
+  virtual void AfterLateUpdate() {}                // 7: the camera brain places the camera
+  virtual void Render() {}                         // 9: after components' OnBeforeRender
+  virtual void EndFrame() {}                       // 10: after end-of-frame routines and destroys
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
@@ -71,6 +71,8 @@ class World {
   void SendApplicationQuit();
   // Set by anything that wants the main loop to stop (window closed, quit key).
   bool quitRequested() const { return quitRequested_; }
+  // True from the start of RunFrame to its end.
+  bool runningFrame() const { return runningFrame_; }
   void RequestQuit() { quitRequested_ = true; }
 
   TimeState& time() { return time_; }
@@ -143,6 +145,8 @@ class World {
   void Resume(const std::shared_ptr<RoutineState>& s);
   void Reap();
   template <class Fn>
+  void ForEachSystem(Fn&& fn);
+  template <class Fn>
   void ForEachActiveComponent(Fn&& fn);
 
   TimeState time_;
@@ -150,6 +154,7 @@ class World {
   std::unique_ptr<Scene> persistentScene_;
   std::string pendingLoad_;
   bool quitRequested_ = false;
+  bool runningFrame_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> orderedSystems_;

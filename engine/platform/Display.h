@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 class AudioDevice;
@@ -37,6 +39,8 @@ class Display {
   virtual bool paused() const = 0;
   // Shows the frame that was rendered.
   virtual void Present() = 0;
+  // Shows one colour at once, before the first frame is ready.
+  virtual void ShowColor(glm::vec4 color) = 0;
   // Writes the current back buffer as a PNG; false with the reason when it cannot.
   virtual bool SaveScreenshot(const std::string& path, std::string* error) = 0;
   // Installs the drawing systems (3D renderer and friends) into the world; false with the reason

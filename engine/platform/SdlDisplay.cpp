@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
@@ -105,6 +105,14 @@ class SdlDisplay final : public Display {
     SDL_GL_SwapWindow(window_);
   }
 
+  void ShowColor(glm::vec4 color) override {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    renderer_->ClearWindow(w, h, color);
+    SDL_GL_SwapWindow(window_);
+  }
+
   bool SaveScreenshot(const std::string& path, std::string* error) override {
     Picture image;
     if (!renderer_ || !renderer_->ReadFrame(image.width, image.height, image.rgba)) {
@@ -153,7 +161,11 @@ std::unique_ptr<AudioDevice> Display::OpenAudioDevice(std::string* error) {
 }
 
 bool Display::WindowSystemAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#endif
 }
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
@@ -164,12 +176,14 @@ std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::strin
     SDL_Quit();
     return nullptr;
   };
+#ifndef __EMSCRIPTEN__  // the browser has one video driver, the page's canvas
   if (options.offscreen)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   else
     // A real window or nothing: an unreachable display must fail, not quietly draw nowhere.
     // SDL_VIDEODRIVER in the environment still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, EnvSet("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+#endif
   // One pointer: no touches made from the mouse, and the mouse events made from touches are
   // dropped by the event translation.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

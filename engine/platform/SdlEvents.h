@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 

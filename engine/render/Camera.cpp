@@ -6,38 +6,44 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
-namespace {
-// Enabled cameras in the order they were enabled.
-std::vector<Camera*>& Enabled() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+
+void Camera::OnEnable() {
+  Enlist(&RenderRegistry::cameras, this);
 }
-}  // namespace
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnDisable() {
+  Delist(&RenderRegistry::cameras, this);
+}
 
 Camera* Camera::main() {
-  for (Camera* c : Enabled())
+  const auto& cameras = Listed(&RenderRegistry::cameras);
+  for (Camera* c : cameras)
     if (c->gameObject()->CompareTag("MainCamera")) return c;
-  return Enabled().empty() ? nullptr : Enabled().front();
+  return cameras.empty() ? nullptr : cameras.front();
 }
 
-std::vector<Camera*> Camera::allCameras() { return Enabled(); }
+std::vector<Camera*> Camera::allCameras() {
+  return Listed(&RenderRegistry::cameras);
+}
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const {
+  return Screen::width();
+}
+int Camera::pixelHeight() const {
+  return Screen::height();
+}
 float Camera::aspect() const {
   return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
 }
 
 glm::mat4 Camera::viewMatrix() const {
   const Transform* t = transform();
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
   // Our cameras look along +z; GL's eye space looks along -z.
   const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
   return flip * glm::inverse(pose);
@@ -59,7 +65,8 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
   const float depth = viewport.z;
   const float halfH = std::tan(glm::radians(fieldOfView) * 0.5f) * depth;
   const float halfW = halfH * aspect();
-  const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfW, (viewport.y * 2.0f - 1.0f) * halfH, depth);
+  const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfW, (viewport.y * 2.0f - 1.0f) * halfH,
+                        depth);
   return transform()->position() + transform()->rotation() * local;
 }
 
@@ -69,8 +76,8 @@ glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
-  return {viewport.x * static_cast<float>(pixelWidth()), viewport.y * static_cast<float>(pixelHeight()),
-          viewport.z};
+  return {viewport.x * static_cast<float>(pixelWidth()),
+          viewport.y * static_cast<float>(pixelHeight()), viewport.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderRegistry.h"
+
 namespace engine {
-namespace {
-std::vector<Light*>& Enabled() {
-  static std::vector<Light*> list;
-  return list;
-}
-}  // namespace
 
 Light* Light::main() {
-  return Enabled().empty() ? nullptr : Enabled().front();
+  const auto& lights = Listed(&RenderRegistry::lights);
+  return lights.empty() ? nullptr : lights.front();
 }
 
 glm::vec3 Light::direction() const {
@@ -19,16 +16,18 @@ glm::vec3 Light::direction() const {
 }
 
 void Light::OnEnable() {
-  Enabled().push_back(this);
+  Enlist(&RenderRegistry::lights, this);
 }
 
 void Light::OnDisable() {
-  std::erase(Enabled(), this);
+  Delist(&RenderRegistry::lights, this);
 }
 
 RenderSettings& RenderSettings::current() {
-  static RenderSettings settings;
-  return settings;
+  if (RenderRegistry* r = RenderRegistry::Current()) return r->settings;
+  // Only a program with no world at all gets here; what it sets is seen by nothing.
+  static RenderSettings outsideAnyWorld;
+  return outsideAnyWorld;
 }
 
 }  // namespace engine

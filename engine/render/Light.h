@@ -22,8 +22,8 @@ class Light : public Component {
   void OnDisable() override;
 };
 
-// Scene-wide look settings. Scene builders set them; they go back to the defaults whenever a scene
-// is unloaded, so one scene's sky never leaks into the next.
+// Scene-wide look settings, kept by the world. Scene builders set them; they go back to the
+// defaults whenever a scene is unloaded, so one scene's sky never leaks into the next.
 struct RenderSettings {
   glm::vec3 ambientLight{0.42f, 0.44f, 0.5f};
   // Behind everything, instead of the camera's plain background colour.

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderRegistry.h"
+
 namespace engine {
-namespace {
-std::vector<MeshRenderer*>& Enabled() {
-  static std::vector<MeshRenderer*> list;
-  return list;
-}
-}  // namespace
 
 MeshRenderer* MeshRenderer::Add(GameObject* obj, PrimitiveType type, const glm::vec4& color) {
   auto* r = obj->AddComponent<MeshRenderer>();
@@ -23,15 +19,15 @@ Bounds MeshRenderer::worldBounds() const {
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
-  return Enabled();
+  return Listed(&RenderRegistry::renderers);
 }
 
 void MeshRenderer::OnEnable() {
-  Enabled().push_back(this);
+  Enlist(&RenderRegistry::renderers, this);
 }
 
 void MeshRenderer::OnDisable() {
-  std::erase(Enabled(), this);
+  Delist(&RenderRegistry::renderers, this);
 }
 
 }  // namespace engine

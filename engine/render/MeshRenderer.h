@@ -26,7 +26,8 @@ class MeshRenderer : public Component {
   // The mesh's box after the object's transform.
   Bounds worldBounds() const;
 
-  // Renderers that are enabled on active objects, in the order they were enabled.
+  // The current world's renderers that are enabled on active objects, in the order they were
+  // enabled.
   static const std::vector<MeshRenderer*>& enabledRenderers();
 
   void OnEnable() override;

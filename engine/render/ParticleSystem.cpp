@@ -6,27 +6,24 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Time.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 namespace {
-std::vector<ParticleSystem*>& Enabled() {
-  static std::vector<ParticleSystem*> list;
-  return list;
-}
 constexpr float kGravity = 9.81f;
 }  // namespace
 
 const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
-  return Enabled();
+  return Listed(&RenderRegistry::particleSystems);
 }
 
 void ParticleSystem::OnEnable() {
-  Enabled().push_back(this);
+  Enlist(&RenderRegistry::particleSystems, this);
   if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
-  std::erase(Enabled(), this);
+  Delist(&RenderRegistry::particleSystems, this);
   // A hidden effect forgets what it was showing, as it would on a phone.
   playing_ = false;
   emitting_ = false;

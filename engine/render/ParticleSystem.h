@@ -111,7 +111,7 @@ class ParticleSystem : public Component {
   // World position of a particle.
   glm::vec3 WorldPosition(const Particle& p) const;
 
-  // Systems that are enabled on active objects.
+  // The current world's systems that are enabled on active objects.
   static const std::vector<ParticleSystem*>& enabledSystems();
 
   void OnEnable() override;

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/SafeFile.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -22,7 +24,10 @@ bool CanWriteFile(const std::string& path, std::string* error) {
   if (path.empty()) return fail("no file name");
   std::error_code ec;
   const fs::path p(path);
-  if (fs::is_directory(p, ec)) return fail("it is a directory");
+  // A link, a pipe or a device there is not ours to replace with a picture.
+  if (const std::string kind = NonRegularKind(p); !kind.empty()) {
+    return fail("it is " + kind + "; only a regular file is replaced");
+  }
   fs::path dir = p.parent_path();
   if (dir.empty()) dir = ".";
   if (!fs::is_directory(dir, ec)) return fail("directory '" + dir.string() + "' does not exist");
@@ -39,21 +44,17 @@ bool WritePng(const std::string& path, const Picture& image, std::string* error)
     if (error) *error = "cannot write '" + path + "': the picture is empty";
     return false;
   }
-  const std::string temp = path + ".part";
-  if (!stbi_write_png(temp.c_str(), image.width, image.height, 4, image.rgba.data(),
-                      image.width * 4)) {
-    std::remove(temp.c_str());
-    if (error) *error = "cannot write '" + path + "': the PNG could not be written";
+  std::string png;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    if (error) *error = "cannot write '" + path + "': the PNG could not be encoded";
     return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    if (error) *error = "cannot write '" + path + "': " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, png, error);
 }
 
 bool ReadPng(const std::string& path, Picture& image, std::string* error) {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Light.h"
@@ -365,10 +365,6 @@ bool RenderSystem::Initialise(std::string* error) {
   return true;
 }
 
-void RenderSystem::OnSceneUnloading(Scene& /*scene*/) {
-  RenderSettings::Reset();
-}
-
 void RenderSystem::Render() {
   Impl& d = *impl_;
   if (!d.ok || !Application::graphicsAvailable()) return;
@@ -556,6 +552,16 @@ void RenderSystem::PresentTo(int windowWidth, int windowHeight) {
   const bool same = windowWidth == d.width && windowHeight == d.height;
   glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                     same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
+}
+
+void RenderSystem::ClearWindow(int windowWidth, int windowHeight, glm::vec4 color) {
+  Impl& d = *impl_;
+  if (!d.ok) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);
 }
 

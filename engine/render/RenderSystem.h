@@ -30,7 +30,6 @@ class RenderSystem : public WorldSystem {
   ~RenderSystem() override;
   int order() const override { return kOrder; }
   void Render() override;
-  void OnSceneUnloading(Scene& scene) override;
 
   // Compiles the shaders and makes the GL objects; false with the reason (logged too).
   bool Initialise(std::string* error);
@@ -38,6 +37,8 @@ class RenderSystem : public WorldSystem {
 
   // Resolves the frame and copies it to the window's framebuffer (0), scaled to its size.
   void PresentTo(int windowWidth, int windowHeight);
+  // Fills the window's framebuffer with one colour (what the window shows before any frame).
+  void ClearWindow(int windowWidth, int windowHeight, glm::vec4 color);
   // The last rendered frame, RGBA, rows from the top; false when nothing was rendered.
   bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
 

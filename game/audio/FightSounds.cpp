@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/audio/SoundNames.h"
+#include "game/combat/Strike.h"
 #include "game/combat/TimeLerper.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
@@ -43,7 +44,7 @@ void FightSounds::Start() {
     listener_ = director->blowLanded.AddListener([this](const Blow& b) { OnBlow(b); });
   }
   // A slow motion left over from before this scene is not this fight's finishing blow.
-  slowTarget_ = TimeLerper::TargetTime;
+  slowTarget_ = TimeLerper::State().TargetTime;
 }
 
 void FightSounds::OnDestroy() {
@@ -126,9 +127,23 @@ void FightSounds::WatchSwings(Side& side, Vorn_DollController* fighter) {
 
 void FightSounds::LateUpdate() {
   if (!director) return;
+  WatchTooSlow();
   WatchCountdown();
   WatchMeter();
   WatchMoments();
+}
+
+void FightSounds::WatchTooSlow() {
+  // The player's cue counts what it shows; each new one gets its soft puff.
+  Vorn_DollController* player = director->playerDollController;
+  const SlowBlowCue* cue = player ? player->GetComponent<SlowBlowCue>() : nullptr;
+  const int shown = cue ? cue->shown() : 0;
+  if (shown > tooSlowShown_) {
+    const Vorn_DollController* enemy = director->enemyDollController();
+    const float pan = enemy ? engine::SoundSource::ScreenPan(enemy->transform()->position()) : 0.0f;
+    Play(sounds::kTooSlow, 0.6f, Jitter(), pan, true);
+  }
+  tooSlowShown_ = shown;
 }
 
 void FightSounds::WatchCountdown() {
@@ -166,7 +181,7 @@ void FightSounds::WatchMeter() {
 void FightSounds::WatchMoments() {
   const double now = engine::Time::unscaledTime();
   // Slow motion asked for: the finishing blow has landed. It sounds as slowed as the fight.
-  const float target = TimeLerper::TargetTime;
+  const float target = TimeLerper::State().TargetTime;
   if (target < 1.0f && slowTarget_ >= 1.0f) {
     Play(sounds::kFinishImpact, 1.0f, std::max(target, 0.25f), 0.0f, false);
     lastImpact_ = now;

@@ -17,8 +17,8 @@ class UI_Vorn_MainCanvas;
 class Vorn_DollController;
 
 // The sound of a fight, heard from what the fight already does: the director's blows, the
-// fighters' swings, the countdown's graphics, the combo meter, the finishing meter and its slow
-// motion, and the outcome. Sits on the director's object.
+// fighters' swings, the player's too-slow cue, the countdown's graphics, the combo meter, the
+// finishing meter and its slow motion, and the outcome. Sits on the director's object.
 class FightSounds : public engine::Component {
  public:
   // What a blow sounds like.
@@ -66,6 +66,7 @@ class FightSounds : public engine::Component {
 
   void OnBlow(const Blow& blow);
   void WatchSwings(Side& side, Vorn_DollController* fighter);
+  void WatchTooSlow();
   void WatchCountdown();
   void WatchMeter();
   void WatchMoments();
@@ -76,6 +77,7 @@ class FightSounds : public engine::Component {
   engine::Event<const Blow&>::Id listener_ = 0;
   std::array<Side, 2> sides_{};
   std::array<bool, 4> countdownShown_{};
+  int tooSlowShown_ = 0;
   bool comboFull_ = false;
   engine::Ref<UI_FatalityMeter> meter_;
   bool meterShown_ = false;

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/FaceController.h"
 #include "game/combat/RagdollHandler.h"
+#include "game/combat/Strike.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 
@@ -38,6 +39,11 @@ void RagdollItem::FlyOffIfBeaten(const glm::vec3& blowVelocity) {
   rigidbody->AddForce(blowVelocity / speed * force, engine::ForceMode::Force);
 }
 
+glm::vec3 RagdollItem::ContactPoint(const engine::Collision& collision, const RagdollItem& struck) {
+  return collision.contactCount() > 0 ? collision.GetContact(0).point
+                                      : struck.transform()->position();
+}
+
 void RagdollItem::FixedUpdate() {
   if (cldwn > 0.0f) cldwn -= engine::Time::fixedDeltaTime();
 }
@@ -50,21 +56,26 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
     warnedNoOwner_ = true;
     return;
   }
-  Vorn_DollController* striker = parent->dollController;
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
-  if (!rigidbody) return;
-  const glm::vec3 velocity = rigidbody->velocity();
-  const float speed = glm::length(velocity);
-  if (speed < striker->MinHitVelocity) return;
+  Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
+  const Strike strike = StrikeOf(parent.get(), rigidbody.get());
+  if (strike.kind == Strike::Kind::TooSlow)
+    SlowBlowCue::OnTooSlow(strike, gameObject(), victim, ContactPoint(collision, *struck));
+  if (strike.kind != Strike::Kind::Blow) return;
+  Vorn_DollController* striker = strike.striker;
+  const glm::vec3 velocity = strike.velocity;
+  const float speed = strike.speed;
 
   if (cldwn <= 0.0f) {
     if (!struck->rigidbody) struck->rigidbody = struck->GetComponent<engine::Rigidbody>();
     const float struckSpeed = std::max(
         struck->rigidbody ? glm::length(struck->rigidbody->velocity()) : 0.0f, kMinStruckSpeed);
     const float amount = striker->Damage * (1.0f - struck->resist) * (speed / struckSpeed);
-    Vorn_DollController* victim = struck->parent ? struck->parent->dollController.get() : nullptr;
+    // A struck part gone wild (no finite speed) makes no blow.
+    if (!std::isfinite(amount)) return;
     if (victim) victim->ChangeHP(-amount);
     striker->DealtDamage(amount);
+    SlowBlowCue::OnBlow(strike);
 
     struck->FlyOffIfBeaten(velocity);
     UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
@@ -76,8 +87,7 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
     if (amount > 1.0f) {
       currentDmg += amount;
       const bool hasContact = collision.contactCount() > 0;
-      const glm::vec3 point =
-          hasContact ? collision.GetContact(0).point : struck->transform()->position();
+      const glm::vec3 point = ContactPoint(collision, *struck);
       engine::GameObject* knock = director ? director->CreateKnock(point) : nullptr;
       if (knock) {
         // The number marks damage the player took when the striker is not the player's side.

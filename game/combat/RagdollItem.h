@@ -32,6 +32,8 @@ class RagdollItem : public engine::Component {
 
   // The hit item on the other side of a contact, if it has one.
   static RagdollItem* StruckBy(const engine::Collision& collision);
+  // Where a contact happened: its first point, else the struck part.
+  static glm::vec3 ContactPoint(const engine::Collision& collision, const RagdollItem& struck);
   // A part of a fighter that a blow has just beaten flies off along the blow.
   void FlyOffIfBeaten(const glm::vec3& blowVelocity);
 

@@ -9,26 +9,33 @@
 
 namespace game {
 
+TimeLerperState& TimeLerper::State() {
+  return engine::World::Current().System<TimeLerperState>();
+}
+
 void TimeLerper::LerpTime(float trg, float spd) {
-  TargetTime = trg;
-  TimeChangeSpeed = spd;
+  TimeLerperState& s = State();
+  s.TargetTime = trg;
+  s.TimeChangeSpeed = spd;
 }
 
 void TimeLerper::LerpTimeDelayed(float trg, float spd, float realSecs) {
-  _dTargetTime = trg;
-  _dTimeChangeSpeed = spd;
-  _dDelay = realSecs;
+  TimeLerperState& s = State();
+  s._dTargetTime = trg;
+  s._dTimeChangeSpeed = spd;
+  s._dDelay = realSecs;
 }
 
 TimeLerper* TimeLerper::Instance() {
-  if (_inst) return _inst.get();
   engine::World* world = engine::World::CurrentOrNull();
   if (!world) return nullptr;
+  TimeLerperState& s = world->System<TimeLerperState>();
+  if (s._inst) return s._inst.get();
   for (engine::Scene* scene : world->loadedScenes()) {
     for (engine::Component* c : scene->components()) {
       auto* lerper = dynamic_cast<TimeLerper*>(c);
       if (lerper && !lerper->pendingDestroy() && lerper->gameObject()->activeInHierarchy()) {
-        _inst = lerper;
+        s._inst = lerper;
         return lerper;
       }
     }
@@ -37,27 +44,29 @@ TimeLerper* TimeLerper::Instance() {
 }
 
 void TimeLerper::ResetState() {
-  TargetTime = 1.0f;
-  TimeChangeSpeed = 0.0f;
-  _dTargetTime = 1.0f;
-  _dTimeChangeSpeed = 0.0f;
-  _dDelay = 0.0f;
+  TimeLerperState& s = State();
+  s.TargetTime = 1.0f;
+  s.TimeChangeSpeed = 0.0f;
+  s._dTargetTime = 1.0f;
+  s._dTimeChangeSpeed = 0.0f;
+  s._dDelay = 0.0f;
 }
 
 void TimeLerper::FixedUpdate() {
   // Real frame time: the easing must not slow down with the scale it is changing.
   const float realDt = engine::Time::unscaledDeltaTime();
   const float scale = engine::Time::timeScale();
-  if (scale != TargetTime) {
-    const float maxStep = TimeChangeSpeed * realDt;
-    const float delta = std::clamp(TargetTime - scale, -maxStep, maxStep);
+  TimeLerperState& s = State();
+  if (scale != s.TargetTime) {
+    const float maxStep = s.TimeChangeSpeed * realDt;
+    const float delta = std::clamp(s.TargetTime - scale, -maxStep, maxStep);
     engine::Time::SetTimeScale(std::max(0.0f, scale + delta));
   }
-  if (_dDelay > 0.0f) {
-    _dDelay -= realDt;
-    if (_dDelay <= 0.0f) {
-      TargetTime = _dTargetTime;
-      TimeChangeSpeed = _dTimeChangeSpeed;
+  if (s._dDelay > 0.0f) {
+    s._dDelay -= realDt;
+    if (s._dDelay <= 0.0f) {
+      s.TargetTime = s._dTargetTime;
+      s.TimeChangeSpeed = s._dTimeChangeSpeed;
     }
   }
 }

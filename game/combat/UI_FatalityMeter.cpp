@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 

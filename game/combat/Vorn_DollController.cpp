@@ -69,6 +69,13 @@ bool Vorn_DollController::IsCurrentEnemy() const {
 // ---------------------------------------------------------------- health
 
 void Vorn_DollController::ChangeHP(float add_value) {
+  // Health is always a finite number: a change that is not finite, or that would leave it so,
+  // is refused (a fighter with NaN health would never die).
+  if (!std::isfinite(add_value) || !std::isfinite(currentHP + add_value)) {
+    engine::Log::Warning("Vorn_DollController: a health change that is not a finite number (" +
+                         std::to_string(add_value) + ") is not applied");
+    return;
+  }
   UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
   const bool damage = add_value < 0.0f;
   // Without a director there is no fight, so nothing can hurt.
@@ -101,6 +108,11 @@ void Vorn_DollController::ChangeHP(float add_value) {
 }
 
 void Vorn_DollController::SetMaxHP(float new_value) {
+  if (!std::isfinite(new_value)) {
+    engine::Log::Warning("Vorn_DollController: a maximum health that is not a finite number (" +
+                         std::to_string(new_value) + ") is not applied");
+    return;
+  }
   maxHp = new_value;
   currentHP = new_value;
   UpdateUI();

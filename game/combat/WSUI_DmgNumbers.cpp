@@ -17,7 +17,8 @@ void WSUI_DmgNumbers::SetText(const std::string& txt, bool isPlayer) {
   text_ = txt;
   if (MyText) {
     MyText->text = txt;
-    if (isPlayer) MyText->color = glm::vec4(1.0f, 0.0f, 0.0f, MyText->color.a);
+    // Pure red, its opacity too: the template's colour must not soften it.
+    if (isPlayer) MyText->color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
   }
 }
 

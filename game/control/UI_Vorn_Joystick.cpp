@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Joystick.h"

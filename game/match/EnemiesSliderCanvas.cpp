@@ -7,11 +7,30 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/combat/Vorn_DollController.h"
 #include "game/match/FaceItem.h"
 
 namespace game {
 
-void EnemiesSliderCanvas::AddNewFace() {
+namespace {
+
+// The colour a body part is drawn in: its own renderer's, else the first one under it (enemies
+// wait inactive in the queue).
+bool PartColor(const engine::Ref<engine::Rigidbody>& part, glm::vec4& out) {
+  if (!part) return false;
+  const engine::MeshRenderer* r =
+      part->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+  if (!r || !r->material) return false;
+  out = r->material->color;
+  return true;
+}
+
+}  // namespace
+
+void EnemiesSliderCanvas::AddNewFace(const Vorn_DollController* enemy) {
   FaceItem* face = nullptr;
   if (faceItemPrefab) {
     engine::Transform* parent = layoutGroupRoot ? layoutGroupRoot->transform() : transform();
@@ -24,7 +43,15 @@ void EnemiesSliderCanvas::AddNewFace() {
     warnedNoPrefab_ = true;
     engine::Log::Warning("EnemiesSliderCanvas: no face template; the strip shows no faces");
   }
-  if (face) face->SetDefault();
+  if (face) {
+    face->SetDefault();
+    if (enemy) {
+      glm::vec4 head(1.0f), body(1.0f);
+      const bool hasHead = PartColor(enemy->MyHead, head);
+      const bool hasBody = PartColor(enemy->MyBody, body);
+      if (hasHead && hasBody) face->Paint(head, body);
+    }
+  }
   faceItems.push_back(face);
 }
 

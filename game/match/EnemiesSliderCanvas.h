@@ -13,6 +13,7 @@ struct Prefab;
 namespace game {
 
 class FaceItem;
+class Vorn_DollController;
 
 // The strip of upcoming enemies in the HUD: one face per enemy in fighting order, the one being
 // fought framed, beaten ones marked done, and a progress fill of the share defeated.
@@ -27,7 +28,9 @@ class EnemiesSliderCanvas : public engine::Component {
   // The face of the enemy being fought; -1 before the first.
   int current = -1;
 
-  void AddNewFace();
+  // A face for the next enemy, painted in that enemy's colours when it is given (else the
+  // template's own).
+  void AddNewFace(const Vorn_DollController* enemy = nullptr);
   // Marks the current face done and makes the next one current; once more after the last
   // enemy's death to mark every face done. Past that there is nothing left to mark and the
   // strip stays as it is.

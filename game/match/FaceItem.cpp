@@ -11,8 +11,14 @@ void SetShown(const engine::Ref<engine::Image>& image, bool value) {
 }
 }  // namespace
 
+void FaceItem::Paint(glm::vec4 head, glm::vec4 body) {
+  if (faceImage) faceImage->color = head;
+  if (bodyImage) bodyImage->color = body;
+}
+
 void FaceItem::Show(bool face, bool done, bool edge) {
   SetShown(faceImage, face);
+  SetShown(bodyImage, face);
   SetShown(doneImage, done);
   SetShown(edgeImage, edge);
 }

@@ -1,6 +1,8 @@
 #include "game/match/UI_Vorn_MainCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -134,7 +136,7 @@ void UI_Vorn_MainCanvas::SpawnEnemies() {
     enemyDollControllers.push_back(fighter);
     enemiesMoveControllers.push_back(mover);
     if (backPointsController) backPointsController->enemies.push_back(mover);
-    if (enemiesCanvas) enemiesCanvas->AddNewFace();
+    if (enemiesCanvas) enemiesCanvas->AddNewFace(fighter);
   }
 }
 
@@ -325,7 +327,7 @@ void UI_Vorn_MainCanvas::OnDefeat() {
 void UI_Vorn_MainCanvas::ContinueDefeat() {
   SetActive(InfoCanvas, false);
   SetActive(DefeatCanvas, true);
-  // The profile has no persistent store yet; once it has one, a defeat writes it here.
+  if (GameManager* gm = GameManager::Instance()) gm->playerData.SaveData();
   StartCoroutine(LoadScene_Coroutine(false));
 }
 
@@ -371,11 +373,29 @@ engine::Routine UI_Vorn_MainCanvas::LoadScene_Coroutine(bool victory) {
     else
       finalWindow->OnDefeat();
   }
-  // Until the result window leads on to the next level, the level starts over.
-  const std::string scene = engine::SceneManager::activeSceneName();
-  engine::Log::Info("UI_Vorn_MainCanvas: " + std::string(victory ? "victory" : "defeat") +
-                    "; loading " + scene + " again");
-  if (!scene.empty()) engine::SceneManager::LoadScene(scene);
+  PayAndGoOn(victory);
+}
+
+void UI_Vorn_MainCanvas::PayAndGoOn(bool victory) {
+  // Stands in for the result window until it pays and leads on itself.
+  Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
+  if (!loader) {
+    engine::Log::Info("UI_Vorn_MainCanvas: no campaign; the level ends here");
+    return;
+  }
+  if (victory) {
+    loader->OnVictory(1);
+    loader->NextScene();
+    return;
+  }
+  // A consolation in proportion to the damage done to the enemy being fought.
+  const Vorn_DollController* enemy = enemyDollController();
+  const float left = enemy ? enemy->percentHP() : 1.0f;
+  const auto reward = static_cast<std::int32_t>(
+      (1.0f - (std::isfinite(left) ? std::clamp(left, 0.0f, 1.0f) : 1.0f)) *
+      static_cast<float>(loader->currentLevelData.levelAward));
+  loader->OnDefeat(reward);
+  loader->RestartScene();
 }
 
 // ---------------------------------------------------------------- effects

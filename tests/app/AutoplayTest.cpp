@@ -20,7 +20,8 @@
 #include "engine/core/Json.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
+#include "game/combat/FinishHimPrompter.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -65,6 +66,21 @@ Json PlayHeadless(const std::string& args) {
 std::string Fight(int seed) {
   return "--autoplay --until-outcome --max-seconds 300 --scene Level_1_1 --seed " +
          std::to_string(seed);
+}
+
+// A finishing blow brings the next enemy in while the beaten one still flies from the blow;
+// that body used to land a blow of some 70 to 100 on the player and turn a won level into a
+// defeat (seed 3 before the player's drive was stiffened, seeds 8 and 9 after).
+TEST(AutoplayTest, AFinishingBlowNeverCostsThePlayerTheLevel) {
+  for (int seed : {3, 8, 9}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Json r = PlayHeadless(
+        "--autoplay --until-outcome --max-seconds 300 --scene Level_1_2 "
+        "--seed " +
+        std::to_string(seed));
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r.value("outcome", ""), "victory") << r.dump();
+  }
 }
 
 TEST(AutoplayTest, EachOfFiveSeedsPlaysTheFirstLevelToAnOutcomeWithBlowsLanded) {
@@ -138,8 +154,8 @@ TEST_F(PilotInLevelTest, WithTheHandlesOutOfReachOfThePointerThePilotMovesNothin
 TEST_F(PilotInLevelTest, ThePilotSwingsEveryLimbTowardTheEnemyThroughItsHandle) {
   // An enemy that outlasts the run, so that every limb gets its turn: no finishing blow either.
   for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
-  for (content::FinishHimPrompter* p :
-       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+  for (game::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<game::FinishHimPrompter>(true))
     p->SetEnabled(false);
   ASSERT_EQ(director->widgets.size(), 0u) << "handles register at the first frame";
   tw.Frame();
@@ -166,8 +182,8 @@ namespace {
 
 TEST_F(PilotInLevelTest, WhenTheFinishingPromptShowsThePilotLetsGoAndTapsOnce) {
   // The prompt is brought up by hand here, so that the test does not wait for a full combo.
-  for (content::FinishHimPrompter* p :
-       director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true))
+  for (game::FinishHimPrompter* p :
+       director->gameObject()->GetComponentsInChildren<game::FinishHimPrompter>(true))
     p->SetEnabled(false);
   for (auto& enemy : director->enemyDollControllers) enemy->maxHp = 1e6f;
   tw.Seconds(8.0);

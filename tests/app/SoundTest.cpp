@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,10 +16,12 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
+#include "engine/canvas/Button.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "game/audio/SoundNames.h"
+#include "game/ui/UI_PauseWindow.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -50,6 +54,50 @@ TEST(LevelSoundTest, TheFirstLevelAsksForItsBedCountdownBlowsAndSwings) {
   for (const engine::PlayedSound& p : null->played) EXPECT_TRUE(p.known) << p.name;
   EXPECT_GT(null->peak(), 0.0f);
   EXPECT_LE(null->peak(), 0.99f);
+}
+
+// The pause overlay over the level: its buttons click, the pause holds the fight's sounds
+// (the march's bed too) while the clicks go on, and its sound button mutes the mix.
+TEST(LevelSoundTest, ThePauseHoldsTheFightsSoundsAndItsSoundButtonMutes) {
+  vorn_test::TestWorld tw;
+  engine::RunReport::Clear();
+  auto device = std::make_unique<engine::NullAudioDevice>();
+  engine::NullAudioDevice* null = device.get();
+  null->keepMix = true;
+  engine::AudioOptions o;
+  o.device = std::move(device);
+  auto* audio = tw.world().AddSystem<engine::AudioSystem>(std::move(o));
+  audio->Start();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level_1_1"));
+  tw.Seconds(3.0);
+  engine::GameObject* go = engine::GameObject::Find("PauseWindow");
+  ASSERT_NE(go, nullptr);
+  auto* pause = go->GetComponent<game::UI_PauseWindow>();
+  ASSERT_NE(pause, nullptr);
+  auto peakOfLastFrames = [&](int frames) {
+    float p = 0.0f;
+    for (size_t i = null->mix.size() - 2 * 800 * static_cast<size_t>(frames); i < null->mix.size();
+         ++i)
+      p = std::max(p, std::abs(null->mix[i]));
+    return p;
+  };
+  EXPECT_GT(peakOfLastFrames(10), 0.001f) << "the march's bed plays";
+
+  pause->pauseButton->Press();
+  tw.Seconds(0.5);
+  ASSERT_TRUE(pause->paused());
+  EXPECT_EQ(null->Count(game::sounds::kClick), 1);
+  EXPECT_EQ(peakOfLastFrames(10), 0.0f) << "held while paused";
+  pause->soundButton->Press();
+  tw.Frame();
+  EXPECT_EQ(null->Count(game::sounds::kClick), 2);
+  EXPECT_TRUE(audio->muted());
+  pause->soundButton->Press();
+  tw.Frame();
+  EXPECT_FALSE(audio->muted());
+  pause->resumeButton->Press();
+  tw.Seconds(0.5);
+  EXPECT_GT(peakOfLastFrames(10), 0.001f) << "the bed goes on after the pause";
 }
 
 struct RunResult {

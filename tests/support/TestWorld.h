@@ -4,19 +4,22 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/platform/Input.h"
 
 namespace vorn_test {
 
-// A headless world for one test: a fresh scene, the clock at zero, an in-memory store, input
-// cleared, a fixed seed, and every log line captured (and kept off the console).
+// A headless world for one test: a fresh scene, the clock at zero, an in-memory store, a fixed
+// seed, and every log line captured (and kept off the console). Input, cameras, lights,
+// renderers and the like belong to the world and start empty with it; of what is one per
+// process, the store and the random state are reset here. The screen is left as it is: a
+// display opened before the world has set it.
 class TestWorld {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
@@ -25,7 +28,6 @@ class TestWorld {
     engine::Log::SetConsoleEnabled(false);
     engine::Prefs::OpenInMemory();
     engine::Settings::OpenInMemory();
-    engine::Input::Reset();
     engine::Random::InitState(1);
   }
   ~TestWorld() { engine::Log::SetConsoleEnabled(true); }

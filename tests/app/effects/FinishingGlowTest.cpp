@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
+#include "game/combat/FinishingGlow.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -21,7 +22,7 @@ TEST(FinishingGlowTest, RidesItsPartsAndGoesOutAfterItsLifetimeOfRealTime) {
   }
   ASSERT_NE(fx, nullptr);
   EXPECT_FALSE(fx->activeSelf()) << "built switched off";
-  auto* glow = fx->GetComponent<content::FinishingGlow>();
+  auto* glow = fx->GetComponent<game::FinishingGlow>();
   ASSERT_NE(glow, nullptr);
   ASSERT_EQ(fx->transform()->childCount(), 2);
 

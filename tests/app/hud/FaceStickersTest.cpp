@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/FaceStickers.h"
 #include "game/combat/Vorn_DollController.h"
 #include "support/TestWorld.h"
 
@@ -24,7 +25,7 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
   cam->AddComponent<engine::Camera>();
 
   game::Vorn_DollController* fighter = nullptr;
-  content::FaceStickers* stickers = nullptr;
+  game::FaceStickers* stickers = nullptr;
   {
     engine::BuildScope scope;
     engine::GameObject* root = tw.New("Fighter");
@@ -36,7 +37,8 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
 
     engine::GameObject* hud = engine::NewUiObject("Hud");
     hud->AddComponent<engine::Canvas>();
-    stickers = hud->AddComponent<content::FaceStickers>();
+    stickers = hud->AddComponent<game::FaceStickers>();
+    stickers->faceTemplate = content::FaceRigTemplate();
     stickers->extraFighters.push_back(fighter);
   }
 

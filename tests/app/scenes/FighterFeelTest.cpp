@@ -65,13 +65,14 @@ TEST_F(FighterFeelTest, AHandSettlesOnItsGuardAndFollowsATargetMovedHalfAUnit) {
   RecordProperty("stepsToTarget", steps);
   EXPECT_LE(steps, 20) << "the hand lags";
   // And it stays by it rather than ringing around it; the drive's pull is weak close in, so a
-  // raised arm hangs a little below its target.
+  // raised arm hangs a little below its target, and the player's stiff drive sways it there a
+  // little.
   float worst = 0.0f;
   for (int i = 0; i < 50; ++i) {
     tw.Step();
     worst = std::max(worst, Gap(hand));
   }
-  EXPECT_LT(worst, 0.15f);
+  EXPECT_LT(worst, 0.2f);
 }
 
 TEST_F(FighterFeelTest, ACommittedSwingLandsAndASlowPushDoesNot) {

@@ -13,6 +13,7 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/combat/FinishHimPrompter.h"
 #include "game/combat/TimeLerper.h"
 #include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/Vorn_DollController.h"
@@ -45,7 +46,7 @@ class FinishingBlowTest : public ::testing::Test {
     ASSERT_NE(body, nullptr) << "the player's fighter has a body animator";
     EXPECT_FALSE(body->enabled()) << "off while the handles hold the limbs";
     const auto prompters =
-        director->gameObject()->GetComponentsInChildren<content::FinishHimPrompter>(true);
+        director->gameObject()->GetComponentsInChildren<game::FinishHimPrompter>(true);
     ASSERT_EQ(prompters.size(), 1u);
     prompter = prompters[0];
     ASSERT_TRUE(prompter->meter);
@@ -80,7 +81,7 @@ class FinishingBlowTest : public ::testing::Test {
   UI_Vorn_MainCanvas* director = nullptr;
   Vorn_DollController* player = nullptr;
   engine::Animator* body = nullptr;
-  content::FinishHimPrompter* prompter = nullptr;
+  game::FinishHimPrompter* prompter = nullptr;
   game::UI_FatalityMeter* meter = nullptr;
 };
 

@@ -1,4 +1,5 @@
 // Curve sampling, and how clips find and write what they animate.
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,32 @@ TEST(AnimationCurveTest, SamplesEachInterpolationBetweenAndBeyondItsKeys) {
   }
 }
 
+TEST(AnimationCurveTest, AnyTimeGivesAValueOfTheCurve) {
+  const Json keys =
+      Json::array({Json{{"t", 0}, {"v", 1}}, Json{{"t", 1}, {"v", 2}}, Json{{"t", 2}, {"v", 3}}});
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float time;
+    float expected;
+  } times[] = {{std::numeric_limits<float>::quiet_NaN(), 1.0f},
+               {inf, 3.0f},
+               {-inf, 1.0f},
+               {3e38f, 3.0f},
+               {-3e38f, 1.0f}};
+  for (const char* interpolation : {"linear", "step", "cubic"}) {
+    AnimationClip clip = ReadClip(OneCurve("alpha", interpolation, keys));
+    for (auto t : times) {
+      SCOPED_TRACE(std::string(interpolation) + " at " + std::to_string(t.time));
+      EXPECT_EQ(clip.curves[0].Evaluate(t.time).x, t.expected);
+    }
+  }
+  AnimationClip turn = ReadClip(
+      OneCurve("rotation", "linear",
+               Json::array({Json{{"t", 0}, {"v", {0, 0, 0}}}, Json{{"t", 1}, {"v", {0, 90, 0}}}})));
+  const glm::vec4 q = turn.curves[0].Evaluate(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+}
+
 TEST(AnimationCurveTest, RotationKeysInDegreesSlerpBetweenThem) {
   AnimationClip clip = ReadClip(
       OneCurve("rotation", "linear",
@@ -77,6 +104,16 @@ TEST(AnimationCurveTest, LoopingClipsWrapTimeAndOthersClampIt) {
   clip.loop = false;
   EXPECT_FLOAT_EQ(clip.ClipTime(1.25f), 2.0f);
   EXPECT_FLOAT_EQ(clip.ClipTime(0.25f), 0.5f);
+  // Times that are not numbers, or too big to hold a fraction, stay inside the clip.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (bool loop : {true, false}) {
+    clip.loop = loop;
+    for (float t : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 3e38f}) {
+      SCOPED_TRACE(std::to_string(t) + (loop ? " looping" : ""));
+      const float time = clip.ClipTime(t);
+      EXPECT_TRUE(time >= 0.0f && time <= clip.length) << time;
+    }
+  }
 }
 
 TEST(AnimationClipRecordTest, LengthDefaultsToTheLastKeyOrEvent) {

@@ -1,4 +1,7 @@
 // Clip events and one-dimensional blends.
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,6 +81,58 @@ TEST(AnimatorEventsTest, NonLoopingClipFiresItsEventsOnce) {
   counter->Listen(rig.animator);
   tw.Seconds(3.0);
   EXPECT_EQ(counter->counts, (std::map<std::string, int>{{"End", 1}, {"Middle", 1}, {"Start", 1}}));
+}
+
+TEST(AnimatorEventsTest, AClockRunForThousandsOfPassesStillFiresEachEventOncePerPass) {
+  vorn_test::TestWorld tw;
+  Rig rig(tw, Ticking(true));
+  auto* counter = rig.root->AddComponent<Counter>();
+  counter->Listen(rig.animator);
+  // 5000 passes in quarter passes: past the point where the clock is moved back.
+  for (int i = 0; i < 20000; ++i) rig.animator->Advance(0.25f);
+  EXPECT_EQ(counter->counts["Start"], 5001);
+  EXPECT_EQ(counter->counts["Middle"], 5000);
+  EXPECT_EQ(counter->counts["End"], 5000);
+  EXPECT_LT(rig.animator->normalizedTime(), 4100.0f);
+}
+
+TEST(AnimatorEventsTest, AbsurdSpeedsKeepTheClockThePoseAndTheEventsInBounds) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    float speed;
+    bool moves;
+  } cases[] = {
+      {"3e38", 3e38f, true}, {"infinite", inf, true}, {"NaN", nan, false}, {"-inf", -inf, false}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn_test::TestWorld tw;
+    AnimationClipBuilder clip("Swing");
+    clip.Length(0.5f)
+        .Loop()
+        .Curve("Box", "position", {{0, {0, 0, 0}}, {0.25f, {1, 2, 3}}, {0.5f, {0, 0, 0}}}, "cubic")
+        .Curve("Box", "rotation", {{0, {0, 0, 0}}, {0.5f, {0, 90, 0}}})
+        .Event(0.25f, "Start");
+    Rig rig(tw, AnimatorControllerBuilder("swing").Clip(clip).State("Swing", "Swing").Build());
+    auto* counter = rig.root->AddComponent<Counter>();
+    counter->Listen(rig.animator);
+    rig.animator->speed = c.speed;
+    int most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+      const int before = counter->counts["Start"];
+      tw.Frame();
+      most = std::max(most, counter->counts["Start"] - before);
+      const glm::vec3 p = rig.box->transform()->localPosition();
+      const glm::quat q = rig.box->transform()->localRotation();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << frame;
+      ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.y)) << frame;
+      ASSERT_TRUE(std::isfinite(rig.animator->normalizedTime())) << frame;
+    }
+    // A frame fires an event a bounded number of times however many passes it spans.
+    EXPECT_LE(most, 65);
+    EXPECT_EQ(counter->counts["Start"] > 0, c.moves);
+  }
 }
 
 TEST(AnimatorEventsTest, HandlersOfADestroyedOwnerAreDroppedAndMissingOnesWarnedOnce) {

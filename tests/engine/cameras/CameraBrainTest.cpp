@@ -125,6 +125,31 @@ TEST_F(CameraBrainTest, FirstShotIsACutAndLaterOnesEaseInAndOut) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, 80.0f);
 }
 
+// Reads the main camera at two places in the frame: late update, and just before drawing.
+class CameraReader : public engine::Component {
+ public:
+  float lateX = -1.0f;
+  float beforeRenderX = -1.0f;
+  void LateUpdate() override { lateX = engine::Camera::main()->transform()->position().x; }
+  void OnBeforeRender() override {
+    beforeRenderX = engine::Camera::main()->transform()->position().x;
+  }
+};
+
+TEST_F(CameraBrainTest, BeforeRenderSeesTheCameraThisFrameIsDrawnWith) {
+  Shot("a", 0, 10);
+  auto* reader = tw.New("reader")->AddComponent<CameraReader>();
+  tw.Frame();
+  EXPECT_FLOAT_EQ(reader->beforeRenderX, 0.0f);
+  brain->defaultBlendTime = 0.0f;
+  Shot("b", 7, 20);
+  tw.Frame();
+  // Late update runs before the brain has moved to the new shot; the step before render after.
+  EXPECT_FLOAT_EQ(reader->lateX, 0.0f);
+  EXPECT_FLOAT_EQ(reader->beforeRenderX, 7.0f);
+  EXPECT_FLOAT_EQ(cameraX(), 7.0f);
+}
+
 TEST_F(CameraBrainTest, BlendRunsInRealTimeWhileTheGameIsStopped) {
   Shot("a", 0, 10);
   tw.Frame();

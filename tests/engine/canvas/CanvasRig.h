@@ -9,7 +9,7 @@
 #include "engine/canvas/EventSystem.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "support/TestWorld.h"
 
 namespace vorn_test {

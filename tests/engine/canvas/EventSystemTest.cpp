@@ -8,7 +8,7 @@
 #include "CanvasRig.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
-#include "engine/platform/Input.h"
+#include "engine/core/Input.h"
 
 using engine::GameObject;
 using vorn_test::CanvasRig;
@@ -268,4 +268,61 @@ TEST_F(EventSystemTest, TextLabelsLetThePointerThroughUnlessAsked) {
   EXPECT_EQ(engine::EventSystem::current()->Raycast({500, 500}), box);
   word->GetComponent<engine::Text>()->raycastTarget = true;
   EXPECT_EQ(engine::EventSystem::current()->Raycast({500, 500}), word);
+}
+
+// A handler may destroy its own control at once, in the middle of a press: the press ends there,
+// nothing reads what is gone, and the error says that game code destroys with Destroy.
+TEST_F(EventSystemTest, AHandlerThatDestroysItsControlEndsThePress) {
+  class Destroyer : public EventLog {
+   public:
+    std::string when;
+    void Check(const char* e) {
+      if (when == e) engine::DestroyImmediate(gameObject());
+    }
+    void OnPointerDown(engine::PointerEventData& d) override {
+      EventLog::OnPointerDown(d);
+      Check("down");
+    }
+    void OnPointerUp(engine::PointerEventData& d) override {
+      EventLog::OnPointerUp(d);
+      Check("up");
+    }
+    void OnBeginDrag(engine::PointerEventData& d) override {
+      EventLog::OnBeginDrag(d);
+      Check("begin");
+    }
+  };
+  struct Case {
+    const char* when;
+    bool drag;
+    Events expected;
+  };
+  const Case cases[] = {
+      {"down", false, {"Box.down"}},
+      {"down", true, {"Box.down"}},
+      {"up", false, {"Box.down", "Box.up"}},
+      {"begin", true, {"Box.down", "Box.begin"}},
+      {"up", true, {"Box.down", "Box.begin", "Box.drag", "Box.up"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.when) + (k.drag ? " in a drag" : " in a tap"));
+    events.clear();
+    rig.tw.log().Clear();
+    GameObject* box = rig.Box("Box", {500, 500}, {300, 300});
+    auto* d = box->AddComponent<Destroyer>();
+    d->out = &events;
+    d->when = k.when;
+    const engine::Ref<GameObject> ref = box;
+    rig.tw.PointerDown({500, 500});
+    rig.tw.Frame();
+    if (k.drag) {
+      rig.tw.PointerMove({560, 500});
+      rig.tw.Frame();
+    }
+    rig.tw.PointerUp(k.drag ? glm::vec2(560, 500) : glm::vec2(500, 500));
+    rig.tw.Frame();
+    EXPECT_EQ(events, k.expected);
+    EXPECT_FALSE(ref) << "destroyed";
+    EXPECT_EQ(rig.tw.log().Count(engine::LogLevel::Error, "DestroyImmediate called by"), 1);
+  }
 }

@@ -110,22 +110,43 @@ TEST(RectTransformTest, AnchorsHoldUnderTwoScreenSizes) {
 
 TEST(RectTransformTest, ScaleModesTable) {
   CanvasRig rig;
+  using Mode = engine::Canvas::ScaleMode;
+  using Match = engine::Canvas::ScreenMatch;
   struct Case {
-    engine::Canvas::ScaleMode mode;
+    Mode mode;
+    Match screenMatch;
+    bool turns;  // the reference follows the screen's orientation
     float match;
     glm::vec2 screen;
     float expected;
   };
   const Case cases[] = {
-      {engine::Canvas::ScaleMode::ScaleWithScreenSize, 0.0f, {540, 1200}, 0.5f},
-      {engine::Canvas::ScaleMode::ScaleWithScreenSize, 1.0f, {540, 1200}, 1200.0f / 1920.0f},
-      {engine::Canvas::ScaleMode::ScaleWithScreenSize, 0.5f, {2160, 3840}, 2.0f},
-      {engine::Canvas::ScaleMode::ConstantPixelSize, 0.5f, {540, 1200}, 1.0f},
+      {Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, false, 0.0f, {540, 1200}, 0.5f},
+      {Mode::ScaleWithScreenSize,
+       Match::MatchWidthOrHeight,
+       false,
+       1.0f,
+       {540, 1200},
+       1200.0f / 1920.0f},
+      {Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, false, 0.5f, {2160, 3840}, 2.0f},
+      {Mode::ConstantPixelSize, Match::MatchWidthOrHeight, false, 0.5f, {540, 1200}, 1.0f},
+      // A tall phone: Expand keeps the whole reference width, Shrink the whole height.
+      {Mode::ScaleWithScreenSize, Match::Expand, false, 0.5f, {432, 960}, 0.4f},
+      {Mode::ScaleWithScreenSize, Match::Shrink, false, 0.5f, {432, 960}, 0.5f},
+      {Mode::ScaleWithScreenSize, Match::Expand, false, 0.5f, {540, 960}, 0.5f},
+      // Sideways: the upright reference squeezes into the height unless it turns as well.
+      {Mode::ScaleWithScreenSize, Match::Expand, false, 0.5f, {1280, 720}, 720.0f / 1920.0f},
+      {Mode::ScaleWithScreenSize, Match::Expand, true, 0.5f, {1280, 720}, 1280.0f / 1920.0f},
+      {Mode::ScaleWithScreenSize, Match::Expand, true, 0.5f, {2560, 1080}, 1.0f},
+      {Mode::ScaleWithScreenSize, Match::Expand, true, 0.5f, {432, 960}, 0.4f},
   };
   for (const Case& k : cases) {
     rig.canvas->scaleMode = k.mode;
+    rig.canvas->screenMatch = k.screenMatch;
+    rig.canvas->referenceFollowsOrientation = k.turns;
     rig.canvas->matchWidthOrHeight = k.match;
-    EXPECT_NEAR(rig.canvas->ScaleFactorFor(k.screen), k.expected, 1e-4f);
+    EXPECT_NEAR(rig.canvas->ScaleFactorFor(k.screen), k.expected, 1e-4f)
+        << k.screen.x << "x" << k.screen.y;
   }
 }
 

@@ -36,6 +36,24 @@ TEST(InputTest, PressHoldReleaseAcrossFrames) {
   EXPECT_FALSE(Input::GetMouseButton());
 }
 
+TEST(InputTest, ANestedWorldHasAPointerOfItsOwn) {
+  TestWorld outer;
+  Input::InjectPointerDown({10, 20});
+  outer.Frame();
+  {
+    TestWorld inner;
+    EXPECT_FALSE(Input::GetMouseButton()) << "the outer world's press";
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(0.0f));
+    Input::InjectKeyDown(engine::Key('p'));
+    inner.Frame();
+    EXPECT_TRUE(Input::GetKeyDown(engine::Key('p')));
+  }
+  outer.Frame();
+  EXPECT_TRUE(Input::GetMouseButton());
+  EXPECT_EQ(Input::mousePosition(), glm::vec2(10, 20));
+  EXPECT_FALSE(Input::GetKey(engine::Key('p'))) << "the inner world's key";
+}
+
 TEST(InputTest, OnlyTheFirstFingerDrivesThePointer) {
   TestWorld tw;
   Input::InjectFingerDown(7, {100, 100});

@@ -28,6 +28,7 @@ class Recorder : public Component {
   void FixedUpdate() override { Record("FixedUpdate"); }
   void Update() override { Record("Update"); }
   void LateUpdate() override { Record("LateUpdate"); }
+  void OnBeforeRender() override { Record("OnBeforeRender"); }
   void OnDisable() override { Record("OnDisable"); }
   void OnDestroy() override { Record("OnDestroy"); }
   void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume"); }
@@ -50,15 +51,17 @@ TEST_F(LifecycleTest, OneFrameRunsTheCallsInOrder) {
   go->AddComponent<Recorder>();
   // Exactly one physics step in this frame.
   tw.Frame(engine::Time::fixedDeltaTime());
-  const std::vector<std::string> expected = {"r.Awake",       "r.OnEnable", "r.Start",
-                                             "r.FixedUpdate", "r.Update",   "r.LateUpdate"};
+  const std::vector<std::string> expected = {"r.Awake",         "r.OnEnable", "r.Start",
+                                             "r.FixedUpdate",   "r.Update",   "r.LateUpdate",
+                                             "r.OnBeforeRender"};
   EXPECT_EQ(calls, expected);
 
   calls.clear();
   engine::Destroy(go);
   EXPECT_TRUE(calls.empty()) << "Destroy takes effect at the end of the frame";
   tw.Frame(0.0f);
-  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"};
+  const std::vector<std::string> end = {"r.Update", "r.LateUpdate", "r.OnBeforeRender",
+                                        "r.OnDisable", "r.OnDestroy"};
   EXPECT_EQ(calls, end);
 }
 
@@ -239,4 +242,75 @@ TEST_F(LifecycleTest, InstantiateRunsTheTemplateAndClonesRerunIt) {
   EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "plain"), 1);
 }
 
+// Systems made while the frame walks the systems (a contact spawning the first particle effect,
+// say) take part from the next hook on, and the walk in progress is not disturbed.
+struct LateSystem : engine::WorldSystem {
+  int frames = 0;
+  void EndFrame() override { ++frames; }
+};
+struct SpawningSystem : engine::WorldSystem {
+  int order() const override { return -5; }
+  void BeginFrame() override {
+    // Enough new systems that the list must grow.
+    engine::World& w = engine::World::Current();
+    w.System<LateSystem>();
+    w.System<Kind<1>>();
+    w.System<Kind<2>>();
+    w.System<Kind<3>>();
+    w.System<Kind<4>>();
+    w.System<Kind<5>>();
+    w.System<Kind<6>>();
+    w.System<Kind<7>>();
+  }
+  template <int N>
+  struct Kind : engine::WorldSystem {};
+};
+
+TEST(WorldSystemsTest, ASystemMadeDuringAHookJoinsTheFrameSafely) {
+  TestWorld tw;
+  tw.world().AddSystem<SpawningSystem>();
+  tw.Frame();
+  ASSERT_NE(tw.world().GetSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 1) << "its end of frame came";
+  tw.Frame();
+  EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 2);
+}
+
 }  // namespace
+
+// Destroying at once is for authoring: between frames and while building it is quiet; from game
+// code in a running frame it still destroys but logs an error naming the caller.
+TEST_F(LifecycleTest, DestroyImmediateInAFrameNamesItsCaller) {
+  struct Remover : Component {
+    engine::Ref<GameObject> victim;
+    void Update() override { engine::DestroyImmediate(victim.get()); }
+  };
+  GameObject* between = tw.New("between");
+  engine::DestroyImmediate(between);
+  const engine::Prefab* prefab =
+      engine::RegisterPrefab("test.trimmed", [](engine::Transform* parent) {
+        GameObject* root = engine::NewGameObject("Trimmed", parent);
+        engine::DestroyImmediate(engine::NewGameObject("Scrap", root->transform()));
+        return root;
+      });
+  struct Spawner : Component {
+    const engine::Prefab* prefab = nullptr;
+    void Update() override {
+      if (prefab) engine::Instantiate(prefab);
+      prefab = nullptr;
+    }
+  };
+  tw.New("spawner")->AddComponent<Spawner>()->prefab = prefab;
+  tw.Frame();
+  ASSERT_NE(GameObject::Find("Trimmed"), nullptr);
+  EXPECT_EQ(GameObject::Find("Scrap"), nullptr);
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 0);
+
+  const engine::Ref<GameObject> victim = tw.New("victim");
+  tw.New("remover")->AddComponent<Remover>()->victim = victim;
+  tw.Frame();
+  EXPECT_FALSE(victim) << "still destroyed at once";
+  ASSERT_EQ(tw.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 1);
+  EXPECT_TRUE(tw.log().Contains("Remover::Update")) << "the caller is named";
+  EXPECT_TRUE(tw.log().Contains("LifecycleTest.cpp:")) << "with its file and line";
+}

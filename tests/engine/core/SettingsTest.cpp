@@ -5,6 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +57,58 @@ TEST(SettingsTest, AFileThatDoesNotParseIsNeverOverwritten) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "{ not json");
   engine::Settings::OpenInMemory();
+}
+
+std::string Describe(const fs::path& p) {
+  std::error_code ec;
+  const auto st = fs::symlink_status(p, ec);
+  if (fs::is_symlink(st)) return "link to " + fs::read_symlink(p).string();
+  if (fs::is_fifo(st)) return "pipe";
+  if (fs::is_directory(st)) return "directory";
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(SettingsTest, WhatIsNotASettingsFileIsLeftAsItIs) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases = {
+      {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+      {"a directory", [](const fs::path& f) { fs::create_directory(f); }},
+      {"text after a NUL byte",
+       [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << "{\"sound.on\": false}\0}"s;
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path dir = FreshDir("odd");
+    const fs::path file = dir / "settings.json";
+    make(file);
+    const std::string before = Describe(file);
+    engine::Settings::Open(dir);
+    EXPECT_TRUE(engine::Settings::GetBool("sound.on", true));
+    engine::Settings::SetBool("sound.on", false);
+    EXPECT_FALSE(engine::Settings::Save());
+    EXPECT_EQ(Describe(file), before);
+  }
+  engine::Settings::OpenInMemory();
+}
+
+TEST(SettingsTest, EverySetCountsAsAChange) {
+  engine::Settings::OpenInMemory();
+  unsigned last = engine::Settings::revision();
+  const std::vector<std::pair<const char*, std::function<void()>>> sets = {
+      {"string", [] { engine::Settings::SetString("a", "b"); }},
+      {"float", [] { engine::Settings::SetFloat("sound.volume", 0.5f); }},
+      {"bool", [] { engine::Settings::SetBool("sound.on", false); }},
+  };
+  for (const auto& [what, set] : sets) {
+    SCOPED_TRACE(what);
+    set();
+    EXPECT_GT(engine::Settings::revision(), last);
+    last = engine::Settings::revision();
+  }
 }
 
 }  // namespace

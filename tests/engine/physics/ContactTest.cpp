@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/engine/physics/PhysicsTestKit.h"
 
@@ -285,6 +287,64 @@ TEST_F(ContactTest, EventHandlersMayDestroyWhatTheyHit) {
   tw.Seconds(1.0);
   EXPECT_GE(smash->hits, 1);
   EXPECT_EQ(engine::GameObject::Find("Ground"), nullptr);
+}
+
+// A handler may destroy at once the other side of the contact, or the body its collider belongs
+// to: the event then goes no further, and nothing reads what is gone.
+TEST(ContactDeliveryTest, AHandlerThatDestroysASideEndsTheDelivery) {
+  class Destroyer : public engine::Component {
+   public:
+    void OnCollisionEnter(const engine::Collision& c) override {
+      ++hits;
+      engine::DestroyImmediate(destroyBody ? body : c.gameObject);
+    }
+    bool destroyBody = false;
+    engine::GameObject* body = nullptr;
+    int hits = 0;
+  };
+  // Reads the collision it is given: a dangling one would be a read of freed memory.
+  class Reader : public engine::Component {
+   public:
+    void OnCollisionEnter(const engine::Collision& c) override {
+      names.push_back(c.collider->gameObject()->name() + "/" +
+                      c.GetContact(0).thisCollider->gameObject()->name());
+    }
+    std::vector<std::string> names;
+  };
+  for (const bool destroyBody : {false, true}) {
+    SCOPED_TRACE(destroyBody ? "its own body" : "the other side");
+    TestWorld world;
+    // Made first, the ground is the pair's first side and hears first.
+    engine::GameObject* ground = world.New("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    const engine::Ref<Reader> onGround = ground->AddComponent<Reader>();
+    // The collider sits on a child: the child's object hears before the body's.
+    engine::GameObject* root = world.New("Fighter");
+    root->transform()->SetPosition({0, 1.0f, 0});
+    root->AddComponent<engine::Rigidbody>();
+    engine::GameObject* fist = world.New("Fist", root->transform());
+    fist->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
+    const engine::Ref<Destroyer> destroyer = fist->AddComponent<Destroyer>();
+    destroyer->destroyBody = destroyBody;
+    destroyer->body = root;
+    const engine::Ref<Reader> afterIt = fist->AddComponent<Reader>();
+    const engine::Ref<Reader> onBody = root->AddComponent<Reader>();
+    const engine::Ref<engine::GameObject> groundRef = ground, rootRef = root;
+    world.Seconds(1.0);
+
+    ASSERT_EQ(onGround.get() != nullptr, destroyBody);
+    ASSERT_EQ(rootRef.get() != nullptr, !destroyBody);
+    if (destroyBody) {
+      EXPECT_EQ(onGround->names, (std::vector<std::string>{"Fist/Ground"}));
+    } else {
+      EXPECT_EQ(destroyer->hits, 1);
+      EXPECT_TRUE(afterIt->names.empty()) << "the ground is gone: the contact is over";
+      EXPECT_TRUE(onBody->names.empty());
+    }
+    EXPECT_EQ(world.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 1)
+        << "game code destroys with Destroy";
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "XvfbServer.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Picture.h"

@@ -9,7 +9,7 @@
 
 #include "XvfbServer.h"
 #include "engine/platform/Display.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picture.h"
 #include "engine/render/Light.h"

@@ -1,7 +1,7 @@
 // The camera's arithmetic against itself and against the matrices the renderer draws with.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 

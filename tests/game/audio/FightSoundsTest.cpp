@@ -15,6 +15,7 @@
 #include "game/FightFixture.h"
 #include "game/audio/SoundNames.h"
 #include "game/audio/UiSounds.h"
+#include "game/combat/Strike.h"
 #include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/Vorn_Weapon.h"
 #include "game/match/UI_Vorn_BeginFightPanel.h"
@@ -131,10 +132,34 @@ TEST_F(FightSoundsTest, EachKindOfBlowAsksForItsSoundFollowingItsDamage) {
   Strike(fist, Item(enemy, 0), glm::vec3(11.0f, 0.0f, 0.0f));
   engine::Time::SetTimeScale(1.0f);
   EXPECT_LT(null->Last(sounds::kThud)->pitch, 0.7f);
-  // A blow too slow to strike is silent here (its cue is the feel's).
+  // A touch too slow to strike makes no blow's sound.
   const size_t before = null->played.size();
   Strike(fist, Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
   EXPECT_EQ(null->played.size(), before);
+}
+
+TEST_F(FightSoundsTest, ATouchTooSlowToCountPuffsWithTheCue) {
+  SetUpBlows();
+  auto* cue = player->gameObject()->AddComponent<game::SlowBlowCue>();
+  cue->cueTemplate = engine::RegisterPrefab(
+      "test.TooSlow", [](engine::Transform* p) { return engine::NewGameObject("TooSlow", p); });
+  // The head is being pushed toward the enemy, and touches it too slowly.
+  player->head.Target->transform()->SetPosition(player->head.startTargetPosition +
+                                                glm::vec3(0.4f, 0.0f, 0.0f));
+  tw.Frame();
+  Strike(Item(player, 1), Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
+  ASSERT_EQ(cue->shown(), 1);
+  tw.Frame();
+  EXPECT_EQ(null->Count(sounds::kTooSlow), 1);
+  EXPECT_EQ(null->Count(sounds::kThud), 0);
+  // Within the cue's interval it shows nothing, and nothing is heard either.
+  Strike(Item(player, 1), Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
+  tw.Frame();
+  EXPECT_EQ(null->Count(sounds::kTooSlow), 1);
+  tw.Seconds(0.7);
+  Strike(Item(player, 1), Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
+  tw.Frame();
+  EXPECT_EQ(null->Count(sounds::kTooSlow), 2);
 }
 
 TEST_F(FightSoundsTest, PartsTouchingTogetherSoundOnceUnlessAHarderBlowFollows) {

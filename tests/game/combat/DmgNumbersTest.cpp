@@ -14,7 +14,8 @@
 
 namespace {
 
-const glm::vec4 kTemplate{1.0f, 0.95f, 0.6f, 1.0f};
+// Not opaque, so that the player's red is seen to be pure, opacity included.
+const glm::vec4 kTemplate{1.0f, 0.95f, 0.6f, 0.8f};
 
 struct Number {
   engine::GameObject* go = nullptr;

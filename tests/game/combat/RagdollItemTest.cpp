@@ -6,6 +6,7 @@
 
 #include "engine/core/RunReport.h"
 #include "game/FightFixture.h"
+#include "game/combat/Strike.h"
 #include "game/combat/Vorn_Weapon.h"
 
 namespace {
@@ -18,7 +19,7 @@ using vorn_test::FightFixture;
 class BlowTest : public FightFixture {
  public:
   void SetUp() override {
-    MakeFight(1);
+    MakeFight(EnemiesInLevel());
     BeginFirstFight();
     enemy = Enemy(0);
     playerFist = Item(player, 2);
@@ -50,6 +51,7 @@ class BlowTest : public FightFixture {
                                               c.collider});
     striker->OnCollisionEnter(c);
   }
+  virtual int EnemiesInLevel() const { return 1; }
   float Lost(const Vorn_DollController* f) const { return f->maxHp - f->currentHP; }
   // The director's knock effect slot empties 0.3 s after it was filled.
   void LetEffectExpire() { tw.Seconds(0.35); }
@@ -253,6 +255,94 @@ TEST_F(BlowTest, AWeaponDealsItsMultiplierWithoutCreditOrEffect) {
   EXPECT_NEAR(Lost(enemy), 15.0f, 1e-4f) << "no cooldown";
   strike({30, 0, 0}, Item(player, 0));
   EXPECT_FLOAT_EQ(Lost(player), 0.0f) << "its own holder";
+}
+
+// Only the two fighters in the ring strike, and only while alive. The director brings the next
+// enemy in the moment one dies, so the beaten body, still flying from the blow that finished it,
+// is no longer "the current enemy": its parts must not count as that side's blows.
+class WhoStrikesTest : public BlowTest {
+ public:
+  int EnemiesInLevel() const override { return 2; }
+};
+
+TEST_F(WhoStrikesTest, ABeatenBodyFlyingOffStrikesNobody) {
+  player->Damage = 500;
+  Strike(playerFist, enemyChest, {12, 0, 0});
+  ASSERT_FALSE(enemy->isLife);
+  ASSERT_EQ(director->enemyDollController(), Enemy(1)) << "the next enemy is current";
+  LetEffectExpire();
+  const float before = player->currentHP;
+  const int blows = director->blowCount();
+  // Its head, flung by the finish at 300 units a second, into the player's chest.
+  Strike(Item(enemy, 1), Item(player, 0), {-300, 0, 0});
+  EXPECT_FLOAT_EQ(player->currentHP, before);
+  EXPECT_EQ(director->blowCount(), blows);
+  EXPECT_EQ(director->clone, nullptr) << "no hit effect either";
+}
+
+TEST_F(WhoStrikesTest, ADeadFighterDealsNoDamageEvenStillCountedAsFighting) {
+  // Die() leaves the fighter "fighting", so the health rules alone would let its blows through.
+  enemy->Die();
+  ASSERT_FALSE(enemy->isLife);
+  ASSERT_TRUE(enemy->fighting);
+  Strike(Item(enemy, 0), Item(player, 0), {-30, 0, 0});
+  EXPECT_FLOAT_EQ(Lost(player), 0.0f);
+}
+
+TEST_F(BlowTest, ATouchTooSlowToCountShowsTheCueAndDoesNoDamage) {
+  auto* cue = player->gameObject()->AddComponent<game::SlowBlowCue>();
+  cue->cueTemplate = engine::RegisterPrefab("test.TooSlow", [](engine::Transform* p) {
+    engine::GameObject* go = engine::NewGameObject("TooSlow", p);
+    go->AddComponent<game::WSUI_DmgNumbers>();
+    return go;
+  });
+  player->MinHitVelocity = 10.0f;
+  // The fist is a driven limb, its target pushed half a unit out, as a handle would.
+  engine::GameObject* target = tw.New("FistTarget");
+  player->RHand.Bone = playerFist->gameObject();
+  player->RHand.Target = target;
+  player->RHand.startTargetPosition = target->transform()->position();
+  player->bones.push_back(&player->RHand);
+  target->transform()->SetPosition(glm::vec3(0.5f, 0.0f, 0.0f));
+  struct Touch {
+    const char* name;
+    RagdollItem* from;
+    RagdollItem* to;
+    glm::vec3 velocity;
+    bool shown;
+  };
+  const Touch touches[] = {
+      {"the chest, a limb not pushed, shows nothing",
+       Item(player, 0),
+       enemyChest,
+       {5, 0, 0},
+       false},
+      {"a push at 5 shows it", playerFist, enemyChest, {5, 0, 0}, true},
+      {"another at once does not", playerFist, enemyHead, {5, 0, 0}, false},
+      {"nor a resting touch, once the pause is over", playerFist, enemyChest, {1, 0, 0}, false},
+      {"nor the enemy's slow touch, which has no cue",
+       Item(enemy, 0),
+       Item(player, 0),
+       {-5, 0, 0},
+       false},
+      {"the next slow push does", playerFist, enemyChest, {6, 0, 0}, true},
+  };
+  int shown = 0;
+  for (const Touch& t : touches) {
+    SCOPED_TRACE(t.name);
+    if (t.shown || t.velocity.x == 1) tw.Seconds(cue->interval + 0.05);
+    Strike(t.from, t.to, t.velocity);
+    if (t.shown) ++shown;
+    EXPECT_EQ(cue->shown(), shown);
+    engine::GameObject* word = engine::GameObject::Find("TooSlow");
+    if (t.shown) {
+      ASSERT_NE(word, nullptr);
+      EXPECT_EQ(word->GetComponent<game::WSUI_DmgNumbers>()->text(), game::SlowBlowCue::kWord);
+    }
+  }
+  EXPECT_FLOAT_EQ(Lost(enemy), 0.0f);
+  EXPECT_FLOAT_EQ(Lost(player), 0.0f);
+  EXPECT_EQ(director->clone, nullptr) << "no hit effect for a touch";
 }
 
 }  // namespace

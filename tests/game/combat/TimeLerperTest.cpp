@@ -34,7 +34,7 @@ TEST_F(TimeLerperTest, EasesDownHoldsAndEasesBackAfterTheDelay) {
           << "at most rate × real time, step " << step;
     }
     if (!landed && scale == 0.4f) landed = step;
-    if (!targetBack && game::TimeLerper::TargetTime == 1.0f) targetBack = step;
+    if (!targetBack && game::TimeLerper::State().TargetTime == 1.0f) targetBack = step;
     if (targetBack && scale == 1.0f) back = step;
     if (landed && !targetBack) {
       EXPECT_FLOAT_EQ(scale, 0.4f) << "holds at " << step;
@@ -85,8 +85,23 @@ TEST_F(TimeLerperTest, AdvancesInPhysicsStepsOncePerInstance) {
   }
 }
 
+TEST_F(TimeLerperTest, ANestedWorldStartsAtRestAndLeavesTheOuterOnesEasing) {
+  auto* outer = tw.New("Lerper")->AddComponent<game::TimeLerper>();
+  game::TimeLerper::LerpTime(0.4f, 2.0f);
+  {
+    vorn_test::TestWorld inner;
+    EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 1.0f);
+    EXPECT_EQ(game::TimeLerper::Instance(), nullptr) << "the outer world's lerper";
+    auto* own = inner.New("Lerper")->AddComponent<game::TimeLerper>();
+    EXPECT_EQ(game::TimeLerper::Instance(), own);
+    game::TimeLerper::LerpTime(0.1f, 1.0f);
+  }
+  EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 0.4f);
+  EXPECT_EQ(game::TimeLerper::Instance(), outer);
+}
+
 TEST_F(TimeLerperTest, InstanceIsFoundOnceAndForgottenWithItsObject) {
-  game::TimeLerper::_inst.reset();
+  game::TimeLerper::State()._inst.reset();
   EXPECT_EQ(game::TimeLerper::Instance(), nullptr) << "none in the scene";
   engine::GameObject* go = tw.New("Lerper");
   auto* lerper = go->AddComponent<game::TimeLerper>();
@@ -95,7 +110,7 @@ TEST_F(TimeLerperTest, InstanceIsFoundOnceAndForgottenWithItsObject) {
   tw.Frame();
   auto* second = tw.New("Lerper2")->AddComponent<game::TimeLerper>();
   EXPECT_EQ(game::TimeLerper::Instance(), second);
-  game::TimeLerper::_inst.reset();
+  game::TimeLerper::State()._inst.reset();
 }
 
 }  // namespace

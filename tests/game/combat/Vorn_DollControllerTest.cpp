@@ -1,6 +1,7 @@
 // The fighter's health rules, its death and revival, its credit for dealt damage, and taking
 // over from another fighter.
 #include <functional>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,23 @@ const HealthCase kHealthCases[] = {
      false, 50, -10, 50, false, true},
     {"health 6 and a blow of 5 leaves 1, which kills", {}, true, 6, -5, 1, false, false},
     {"health 3 and a blow of 5 ends at 1, not below", {}, true, 3, -5, 1, false, false},
+    {"a change that is not a number is not applied",
+     {},
+     true,
+     50,
+     std::numeric_limits<float>::quiet_NaN(),
+     50,
+     false,
+     true},
+    {"nor is an infinite blow",
+     {},
+     true,
+     100,
+     -std::numeric_limits<float>::infinity(),
+     100,
+     false,
+     true},
+    {"nor a heal that would overflow health", {}, false, 3e38f, 3e38f, 3e38f, false, true},
 };
 
 class ChangeHPRules : public FighterTest, public ::testing::WithParamInterface<HealthCase> {};
@@ -75,6 +93,14 @@ TEST_P(ChangeHPRules, ApplyInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChangeHPRules, ::testing::ValuesIn(kHealthCases));
+
+TEST_F(FighterTest, AMaximumHealthThatIsNotANumberIsRefused) {
+  player->SetMaxHP(120.0f);
+  player->SetMaxHP(std::numeric_limits<float>::quiet_NaN());
+  player->SetMaxHP(std::numeric_limits<float>::infinity());
+  EXPECT_FLOAT_EQ(player->maxHp, 120.0f);
+  EXPECT_FLOAT_EQ(player->currentHP, 120.0f);
+}
 
 TEST_F(FighterTest, AKillingBlowShowsOneOnTheBarAndRunsTheDeathSequence) {
   enemy->currentHP = 6;
@@ -233,8 +259,8 @@ TEST_P(FatalityPush, MovesThePartItsNumberChooses) {
       (r.push.x * player->transform()->forward() + r.push.y * glm::vec3(0, 1, 0)) * 10.0f;
   EXPECT_LT(glm::length(pushed->velocity() - expected), 1e-3f);
   EXPECT_LT(glm::length(still->velocity()), 1e-3f);
-  EXPECT_FLOAT_EQ(game::TimeLerper::TargetTime, 0.4f) << "slow motion";
-  EXPECT_FLOAT_EQ(game::TimeLerper::_dDelay, 2.0f);
+  EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 0.4f) << "slow motion";
+  EXPECT_FLOAT_EQ(game::TimeLerper::State()._dDelay, 2.0f);
   EXPECT_EQ(director->enemiesDefeated(), 1);
 }
 

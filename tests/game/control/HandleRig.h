@@ -14,7 +14,7 @@
 #include "engine/canvas/Sprites.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 #include "support/TestWorld.h"

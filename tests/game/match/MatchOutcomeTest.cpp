@@ -1,14 +1,17 @@
 // How a fight ends: the outcome latch, the victory and defeat staging (overlays, camera shots,
-// finish line, scroll stopper), the resurrection with its immunity, the hand-over that loads the
-// level again, and the one-per-0.3 s knock effect with its damage number.
+// finish line, scroll stopper), the resurrection with its immunity, the hand-over that pays
+// and goes on to the next level or the same one, once, and the one-per-0.3 s knock effect with
+// its damage number.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/cameras/VirtualCamera.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/FightFixture.h"
 #include "game/campaign/GameManager.h"
@@ -164,6 +167,8 @@ TEST_F(MatchOutcomeTest, TheLastEnemysDeathFirstIsAVictoryThatHolds) {
 }
 
 TEST_F(MatchOutcomeTest, ResurrectionRestoresTheFightWithThreeSecondsOfImmunity) {
+  // A later launch of this version: the campaign's start-up leaves the profile as it is.
+  engine::Prefs::SetString("app_version", engine::Application::version());
   GameObject* owner = tw.New("GameManager");
   auto* gm = owner->AddComponent<game::GameManager>();
   gm->playerData.maxHP = 150.0f;
@@ -225,29 +230,105 @@ TEST_F(MatchOutcomeTest, ResurrectionRestoresTheFightWithThreeSecondsOfImmunity)
   EXPECT_EQ(engine::RunReport::fields()["outcome"], "defeat");
 }
 
-TEST_F(MatchOutcomeTest, TheHandOverLoadsTheLevelAgainAfterThreeSeconds) {
-  engine::SceneManager::Register(
-      "test.OutcomeLevel", [](engine::Scene& scene) { scene.CreateGameObject("LevelMarker"); });
-  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("test.OutcomeLevel"));
-  auto* loader = tw.New("Campaign")->AddComponent<game::Vorn_SceneLoader>();
-  loader->currentLevelData.enemyHP = 100.0f;
-  loader->adsManager = tw.New("Ads")->AddComponent<ReadyAds>();
-  ReadyAds::interstitials = 0;
+// A campaign of two test levels with the profile beside it, as the launch scene has them.
+class HandOverTest : public MatchOutcomeTest {
+ public:
+  void MakeCampaign() {
+    engine::SceneManager::Register(
+        "test.OutcomeLevel", [](engine::Scene& scene) { scene.CreateGameObject("LevelMarker"); });
+    engine::SceneManager::Register(
+        "test.NextLevel", [](engine::Scene& scene) { scene.CreateGameObject("NextMarker"); });
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("test.OutcomeLevel"));
+    GameObject* launch = tw.New("Launch");
+    gm = launch->AddComponent<game::GameManager>();
+    loader = launch->AddComponent<game::Vorn_SceneLoader>();
+    loader->adsManager = launch->AddComponent<ReadyAds>();
+    // Its start-up finds no campaign yet and loads nothing; the test then sets the position.
+    tw.Frame();
+    game::Mission mission;
+    mission.levels.resize(2);
+    mission.levels[0].sceneName = "test.OutcomeLevel";
+    mission.levels[0].levelAward = 50;
+    mission.levels[0].ExperiencePoints = 30;
+    mission.levels[1].sceneName = "test.NextLevel";
+    loader->missions = {mission};
+    loader->currentLevelData = mission.levels[0];
+    loads = 0;
+    engine::SceneManager::sceneLoaded().AddListener([this](engine::Scene&) { ++loads; });
+    ReadyAds::interstitials = 0;
+  }
+  std::string Stored() const { return engine::Prefs::GetString("PlayerData"); }
+
+  game::GameManager* gm = nullptr;
+  game::Vorn_SceneLoader* loader = nullptr;
+  int loads = 0;
+};
+
+TEST_F(HandOverTest, AVictoryIsPaidAndTheNextLevelLoadsOnceThreeSecondsOn) {
+  MakeCampaign();
   MakeStagedFight(1);
   engine::Ref<game::UI_Vorn_MainCanvas> ref(director);
   BeginFirstFight();
+  const int coins = gm->playerData.coins;
   Enemy(0)->ChangeHP(-1000.0f);
   tw.Seconds(2.9);
   EXPECT_FALSE(engine::SceneManager::loadPending());
-  EXPECT_TRUE(ref);
   EXPECT_EQ(ReadyAds::interstitials, 0);
+  EXPECT_EQ(gm->playerData.coins, coins) << "nothing paid before the hand-over";
   tw.Seconds(0.2);
   EXPECT_EQ(ReadyAds::interstitials, 1) << "the ready interstitial shows at the hand-over";
-  EXPECT_TRUE(engine::SceneManager::loadPending() || !ref) << "a reload is under way";
-  tw.Frames(3);
+  EXPECT_EQ(gm->playerData.coins, coins + 50);
+  EXPECT_EQ(gm->playerData.experienceProgress, 30);
+  EXPECT_EQ(gm->playerData.lastCompletedLevel, 0);
+  EXPECT_NE(Stored().find("\"coins\":" + std::to_string(coins + 50)), std::string::npos)
+      << "the payment is saved";
+  EXPECT_EQ(loader->currentLevel, 1);
+  tw.Seconds(5.0);
   EXPECT_FALSE(ref) << "the old level is gone";
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "test.NextLevel");
+  EXPECT_EQ(loads, 1) << "one load, and no reload of the level won";
+}
+
+TEST_F(HandOverTest, ADefeatSavesPaysItsConsolationAndStartsTheLevelOverOnce) {
+  MakeCampaign();
+  MakeStagedFight(1);
+  BeginFirstFight();
+  const int coins = gm->playerData.coins;
+  Enemy(0)->ChangeHP(-Enemy(0)->maxHp * 0.3f);
+  // No rewarded advertisement here: the defeat completes at once and is saved at once.
+  loader->adsManager = nullptr;
+  gm->playerData.indexUpHP = 4;
+  player->ChangeHP(-1000.0f);
+  ASSERT_TRUE(director->Result());
+  EXPECT_NE(Stored().find("\"indexUpHP\":4"), std::string::npos) << "a defeat saves the profile";
+  tw.Seconds(3.1);
+  EXPECT_EQ(gm->playerData.coins, coins + 15) << "30 % of the enemy's health of 50";
+  EXPECT_EQ(loader->currentLevel, 0) << "a defeat never moves the position";
+  EXPECT_FALSE(loader->lastResultVictory);
+  tw.Seconds(5.0);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "test.OutcomeLevel");
-  EXPECT_GE(tw.log().Count(engine::LogLevel::Info, "loading test.OutcomeLevel again"), 1);
+  EXPECT_EQ(loads, 1);
+}
+
+TEST_F(HandOverTest, AnOpenResurrectionOfferSavesNothingUntilItIsRefused) {
+  MakeCampaign();
+  MakeStagedFight(1);
+  GameObject* offer = tw.New("ResurrectionWindow");
+  director->resurrectionWindow = offer->AddComponent<game::UI_ResurrectionWindow>();
+  offer->SetActive(false);
+  BeginFirstFight();
+  const std::string before = Stored();
+  gm->playerData.indexUpDamage = 6;
+  player->ChangeHP(-1000.0f);
+  ASSERT_TRUE(offer->activeSelf()) << "the offer is open";
+  tw.Seconds(3.5);
+  EXPECT_EQ(Stored(), before) << "nothing saved while the offer is open";
+  EXPECT_EQ(loads, 0);
+  director->ContinueDefeat();  // refused
+  EXPECT_NE(Stored().find("\"indexUpDamage\":6"), std::string::npos);
+  tw.Seconds(3.1);
+  tw.Frames(2);
+  EXPECT_EQ(loads, 1);
 }
 
 TEST_F(MatchOutcomeTest, TwoHardBlowsWithinAThirdOfASecondMakeOneKnockAndOneNumber) {

@@ -88,7 +88,7 @@ TEST_F(DirectorTest, AFinishingBlowOnAMiddleEnemyIsReportedOnce) {
   EXPECT_EQ(director->enemiesDefeated(), 1);
   EXPECT_EQ(director->currentEnemy, 1);
   EXPECT_FALSE(director->Result()) << "no defeat while the next enemy lives";
-  EXPECT_FLOAT_EQ(game::TimeLerper::TargetTime, 0.4f) << "the slow motion still applies";
+  EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 0.4f) << "the slow motion still applies";
   EXPECT_FLOAT_EQ(Enemy(0)->currentHP, 0.0f);
   EXPECT_TRUE(player->isLife);
   // The next fight goes on as usual.
@@ -110,7 +110,7 @@ TEST_F(DirectorTest, AFinishingBlowOnTheLastEnemyIsReportedOnce) {
   EXPECT_TRUE(director->Result());
   tw.Frame();
   EXPECT_EQ(engine::RunReport::fields()["outcome"], "victory");
-  EXPECT_FLOAT_EQ(game::TimeLerper::TargetTime, 0.4f);
+  EXPECT_FLOAT_EQ(game::TimeLerper::State().TargetTime, 0.4f);
 }
 
 TEST_F(DirectorTest, AFinishingBlowOnASturdyEnemyStillKillsAndReportsOnce) {

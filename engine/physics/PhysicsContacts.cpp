@@ -1,0 +1,190 @@
+// Contacts: pairs found in the manifolds after each step become enter and exit events, delivered
+// once the step is done.
+
+#include "engine/physics/detail/PhysicsWorld.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+namespace {
+
+glm::vec3 PreStepVelocity(const PhysObject* p) {
+  return p->body ? p->body->preStepVelocity : glm::vec3(0.0f);
+}
+
+// What a message names: all of it must still exist for the message to be sent.
+using Parties = std::vector<Ref<Object>>;
+
+bool AllThere(const Parties& parties) {
+  for (const Ref<Object>& p : parties)
+    if (!p) return false;
+  return true;
+}
+
+// Sends a collision or trigger message to the collider's object and, when the collider sits on
+// a child, to its body's object as well. Disabled components get it too, so that a collision can
+// switch one on. Handlers may destroy anything at once: everything is held by reference, and
+// once anything the message names is gone the message goes no further.
+template <class Fn>
+void SendToObjects(Collider* self, const Parties& parties, Fn&& fn) {
+  if (!AllThere(parties)) return;
+  Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
+  if (Rigidbody* rb = self->attachedRigidbody())
+    if (rb->gameObject() != objects[0].get()) objects[1] = rb->gameObject();
+  for (const Ref<GameObject>& go : objects) {
+    if (!go || !go->activeInHierarchy()) continue;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : go->components()) targets.emplace_back(c.get());
+    for (const Ref<Component>& c : targets) {
+      if (!AllThere(parties)) return;
+      if (!go || !go->activeInHierarchy()) break;
+      if (!c || !c->awoken() || c->pendingDestroy()) continue;
+      fn(c.get());
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::ForgetPairsOf(Collider* c, bool sendExits) {
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->first.a != c && it->first.b != c) {
+      ++it;
+      continue;
+    }
+    if (sendExits && it->second.trigger) {
+      // The other side hears that the collider left; the side going away does not.
+      PendingEvent e;
+      e.kind = PendingEvent::Kind::TriggerExit;
+      e.a = it->first.a;
+      e.b = it->first.b;
+      e.toA = it->first.a != c;
+      e.toB = it->first.b != c;
+      exitsFromRemoval_.push_back(std::move(e));
+    }
+    it = pairs_.erase(it);
+  }
+}
+
+void PhysicsWorld::CollectContacts() {
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const auto* p0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
+    const auto* p1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
+    if (!p0 || !p1) continue;
+    const bool trigger = p0->trigger || p1->trigger;
+    if (!trigger && !IsDynamicBody(p0) && !IsDynamicBody(p1)) continue;
+    const glm::vec3 v0 = PreStepVelocity(p0);
+    const glm::vec3 v1 = PreStepVelocity(p1);
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      const float d = pt.getDistance();
+      const glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);  // from body1 towards body0
+      if (d > kContactOffset) {
+        // A point Bullet predicted for a fast body counts when the gap closes within the step.
+        const float closing = -glm::dot(v0 - v1, normal);
+        if (d - closing * stepDt_ > kContactOffset) continue;
+      }
+      Collider* c0 = ColliderOf(p0, pt.m_index0);
+      Collider* c1 = ColliderOf(p1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (!CollidersMayTouch(c0, c1)) continue;
+      const ColliderPair key = MakePair(c0, c1);
+      auto [it, inserted] = pairs_.try_emplace(key);
+      PairState& st = it->second;
+      const bool fresh = inserted || stepIndex_ - st.lastSeen > kContactGraceSteps;
+      if (fresh) {
+        PendingEvent e;
+        e.kind = trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
+        e.a = key.a;
+        e.b = key.b;
+        const bool zeroIsA = key.a == c0;
+        e.relativeVelocity = zeroIsA ? v0 - v1 : v1 - v0;
+        st.eventIndex = static_cast<int>(events_.size());
+        events_.push_back(std::move(e));
+      }
+      if (st.eventStep == stepIndex_ || fresh) {
+        st.eventStep = stepIndex_;
+        PendingEvent& e = events_[static_cast<size_t>(st.eventIndex)];
+        if (e.kind == PendingEvent::Kind::CollisionEnter) {
+          const bool zeroIsA = key.a == c0;
+          ContactPoint cp;
+          cp.point = ToGlm(zeroIsA ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+          cp.normal = zeroIsA ? normal : -normal;
+          cp.separation = d;
+          cp.thisCollider = key.a;
+          cp.otherCollider = key.b;
+          e.contacts.push_back(cp);
+        }
+      }
+      st.lastSeen = stepIndex_;
+      st.trigger = trigger;
+    }
+  }
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (stepIndex_ - it->second.lastSeen <= kContactGraceSteps) {
+      ++it;
+      continue;
+    }
+    if (it->second.trigger) {
+      PendingEvent e;
+      e.kind = PendingEvent::Kind::TriggerExit;
+      e.a = it->first.a;
+      e.b = it->first.b;
+      events_.push_back(std::move(e));
+    }
+    it = pairs_.erase(it);
+  }
+}
+
+void PhysicsWorld::DeliverEvents() {
+  if (delivering_) return;
+  std::vector<PendingEvent> events = std::move(exitsFromRemoval_);
+  exitsFromRemoval_.clear();
+  for (auto& e : events_) events.push_back(std::move(e));
+  events_.clear();
+  delivering_ = true;
+  for (PendingEvent& e : events) {
+    for (int side = 0; side < 2; ++side) {
+      if (side == 0 ? !e.toA : !e.toB) continue;
+      Collider* self = side == 0 ? e.a.get() : e.b.get();
+      Collider* other = side == 0 ? e.b.get() : e.a.get();
+      if (!self || !other) continue;
+      switch (e.kind) {
+        case PendingEvent::Kind::CollisionEnter: {
+          Collision col;
+          col.collider = other;
+          col.rigidbody = other->attachedRigidbody();
+          col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other->gameObject();
+          col.transform = col.gameObject->transform();
+          col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
+          col.contacts = e.contacts;
+          if (side == 1) {
+            for (ContactPoint& cp : col.contacts) {
+              cp.normal = -cp.normal;
+              std::swap(cp.thisCollider, cp.otherCollider);
+            }
+          }
+          Parties parties{self, other, col.gameObject};
+          if (col.rigidbody) parties.emplace_back(col.rigidbody);
+          SendToObjects(self, parties, [&](Component* c) { c->OnCollisionEnter(col); });
+          break;
+        }
+        case PendingEvent::Kind::TriggerEnter:
+          SendToObjects(self, {self, other}, [&](Component* c) { c->OnTriggerEnter(other); });
+          break;
+        case PendingEvent::Kind::TriggerExit:
+          SendToObjects(self, {self, other}, [&](Component* c) { c->OnTriggerExit(other); });
+          break;
+      }
+    }
+  }
+  delivering_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+
+// The Bullet world behind the physics components. Private to engine/physics: nothing outside
+// this folder includes Bullet.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/PhysicsObjects.h"
+
+namespace engine {
+
+class PhysicsWorld : public WorldSystem {
+ public:
+  // Contact points flicker between steps; a pair stays in contact through a gap this long.
+  static constexpr std::uint64_t kContactGraceSteps = 3;
+  // Points closer than this count as touching.
+  static constexpr float kContactOffset = 0.01f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The physics of the current world, made on first use.
+  static PhysicsWorld& Get();
+  static PhysicsWorld* GetIfExists();
+
+  void BeforePhysicsStep(float dt) override;
+  void PhysicsStep(float dt) override;
+  void AfterPhysicsStep() override;
+  void OnSceneUnloading(Scene& scene) override;
+
+  // --- components
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  void BodySettingsChanged(Rigidbody* rb);  // mass, kinematic, gravity, constraints, CCD...
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void ColliderChanged(Collider* c);  // shape or trigger flag
+  void ColliderMaterialChanged(Collider* c);
+  void AddJoint(Joint* j);
+  void RemoveJoint(Joint* j);
+  void JointChanged(Joint* j);
+
+  // --- settings and queries
+  glm::vec3 gravity() const { return gravity_; }
+  void SetGravity(const glm::vec3& g);
+  int solverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int n);
+  void IgnoreCollision(Collider* a, Collider* b, bool ignore);
+  bool GetIgnoreCollision(const Collider* a, const Collider* b) const;
+  void IgnoreLayerCollision(int l1, int l2, bool ignore);
+  bool GetIgnoreLayerCollision(int l1, int l2) const;
+  bool LayersCollide(int l1, int l2) const { return (layerMatrix_[l1 & 31] >> (l2 & 31)) & 1u; }
+  std::vector<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, int layerMask, bool nearestOnly);
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask);
+  int bodyCount() const;
+  int sleepingBodyCount() const;
+  std::uint64_t simulationSteps() const { return simulationSteps_; }
+  float lastStepLength() const { return lastStepLength_; }
+
+  // Whether the two collision objects may touch (layers, ignores, joints, kinds).
+  bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+  bool CollidersMayTouch(const Collider* a, const Collider* b) const;
+
+  btDiscreteDynamicsWorld* dynamics() { return dynamics_.get(); }
+
+ private:
+  struct OverlapFilter;
+
+  static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
+
+  Rigidbody* FindBodyFor(Collider* c, const Rigidbody* excluding) const;
+  void AttachCollider(Collider* c, Rigidbody* body);
+  void DetachCollider(Collider* c);
+  void BuildColliderShape(Collider* c);
+  void RebuildBody(Rigidbody* rb);
+  void ApplyBodySettings(RigidbodyImpl& b);
+  void AddBodyToWorld(RigidbodyImpl& b);
+  void RemoveBodyFromWorld(RigidbodyImpl& b);
+  void Refilter(btCollisionObject* obj);
+  void AddStaticObject(Collider* c);
+  void RemoveStaticObject(Collider* c);
+  btTransform BodyTransformFromScene(const RigidbodyImpl& b) const;
+  btTransform ColliderWorldFrame(const Collider* c) const;
+  void PlaceTriggers(RigidbodyImpl& b);
+  void SyncFromScene();
+  void WriteBack();
+  void BuildJoints();
+  bool BuildJoint(Joint* j);
+  void DestroyConstraint(Joint* j);
+  void InvalidateJointsOf(Rigidbody* rb);
+  void ForgetPairsOf(Collider* c, bool sendExits);
+  void CollectContacts();
+  void DeliverEvents();
+  void SortBodies();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<OverlapFilter> filter_;
+
+  glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  int solverIterations_ = 10;
+  std::uint32_t layerMatrix_[32];
+
+  std::vector<RigidbodyImpl*> bodies_;  // parents before children
+  bool bodiesUnsorted_ = false;
+  std::vector<Collider*> statics_;  // static colliders and static triggers
+  std::vector<Joint*> joints_;
+  bool jointsDirty_ = false;
+  std::unordered_set<ColliderPair, ColliderPairHash> ignored_;
+  // Bodies joined by a joint that does not let them collide; counted, two joints may join one
+  // pair.
+  std::unordered_map<const Rigidbody*, std::unordered_map<const Rigidbody*, int>> jointExcluded_;
+
+  struct PairState {
+    std::uint64_t lastSeen = 0;
+    std::uint64_t eventStep = ~std::uint64_t{0};  // the step whose enter event is eventIndex
+    int eventIndex = -1;
+    bool trigger = false;
+  };
+  std::unordered_map<ColliderPair, PairState, ColliderPairHash> pairs_;
+  std::vector<PendingEvent> events_;
+  std::vector<PendingEvent> exitsFromRemoval_;
+
+  std::uint64_t stepIndex_ = 0;
+  std::uint64_t simulationSteps_ = 0;
+  float lastStepLength_ = 0.0f;
+  float stepDt_ = 0.02f;
+  bool delivering_ = false;
+
+  void* savedFriction_ = nullptr;
+  void* savedRestitution_ = nullptr;
+};
+
+// Decides which pairs of objects Bullet looks at. Continuous collision detection asks it too,
+// so jointed neighbours stay apart there as well.
+struct PhysicsWorld::OverlapFilter : btOverlapFilterCallback {
+  explicit OverlapFilter(PhysicsWorld* w) : world(w) {}
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    return world->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                              static_cast<const btCollisionObject*>(p1->m_clientObject));
+  }
+  PhysicsWorld* world;
+};
+
+}  // namespace engine

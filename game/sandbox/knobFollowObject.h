@@ -1,0 +1,29 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace game {
+
+// Keeps a knob over its target on the screen. The knob is anchored at its parent's lower left;
+// its anchored position is the target's screen point scaled to the parent's size.
+class knobFollowObject : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> Target;
+
+  void Start() override;
+  // After the camera has moved for the frame.
+  void LateUpdate() override;
+
+ private:
+  engine::Ref<engine::RectTransform> rect_;
+  glm::vec2 parentSize_{0.0f};
+};
+
+}  // namespace game
