@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,10 @@ TEST(LevelSoundTest, TheFirstLevelAsksForItsBedCountdownBlowsAndSwings) {
   EXPECT_GT(blows, 0);
   EXPECT_GT(null->Count(sounds::kSwish), 0);
   for (const engine::PlayedSound& p : null->played) EXPECT_TRUE(p.known) << p.name;
+  std::printf("sounds asked for in 20 s of the first level:");
+  for (std::string_view name : sounds::kAll)
+    if (const int n = null->Count(name)) std::printf(" %s %d", std::string(name).c_str(), n);
+  std::printf("\n");
   EXPECT_GT(null->peak(), 0.0f);
   EXPECT_LE(null->peak(), 0.99f);
 }
