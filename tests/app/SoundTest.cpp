@@ -107,6 +107,7 @@ TEST(LevelSoundTest, ThePauseHoldsTheFightsSoundsAndItsSoundButtonMutes) {
 
 struct RunResult {
   int status = -1;
+  std::string out;
   std::string err;
 };
 
@@ -118,13 +119,15 @@ RunResult RunVorn(const std::string& args) {
     return r;
   }
   const std::string base = "/tmp/vorn-sound-" + std::to_string(::getpid());
-  const std::string cmd = "'" + std::string(bin) + "' --data-dir " + base + ".data " + args +
-                          " >/dev/null 2>" + base + ".err";
+  const std::string cmd = "'" + std::string(bin) + "' --data-dir " + base + ".data " + args + " >" +
+                          base + ".out 2>" + base + ".err";
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream in(base + ".err");
-  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  std::ifstream err(base + ".err"), out(base + ".out");
+  r.err.assign(std::istreambuf_iterator<char>(err), {});
+  r.out.assign(std::istreambuf_iterator<char>(out), {});
   fs::remove(base + ".err");
+  fs::remove(base + ".out");
   fs::remove_all(base + ".data");
   return r;
 }
@@ -166,6 +169,25 @@ TEST(RecordAudioTest, AHeadlessFightIsRecordedFrameForFrameAndMuteRecordsSilence
   s = Samples(file);
   EXPECT_EQ(s.size(), 120u * 800u * 2u);
   for (std::int16_t v : s) ASSERT_EQ(v, 0);
+  fs::remove(file);
+}
+
+// Sound draws on no random number of the fight's and changes nothing of it.
+TEST(RecordAudioTest, AFightRecordedIsTheSameFightAsOneUnheard) {
+  const fs::path file =
+      fs::temp_directory_path() / ("vorn-same-" + std::to_string(::getpid()) + ".wav");
+  const std::string fight =
+      "--headless --scene Level_1_1 --autoplay --frames 600 --seed 3 --report";
+  const RunResult heard = RunVorn(fight + " --record-audio " + file.string());
+  const RunResult unheard = RunVorn(fight);
+  ASSERT_EQ(heard.status, 0) << heard.err;
+  ASSERT_EQ(unheard.status, 0) << unheard.err;
+  auto hashOf = [](const std::string& out) {
+    const auto at = out.rfind("\"poseHash\":\"");
+    return at == std::string::npos ? std::string() : out.substr(at + 12, 16);
+  };
+  ASSERT_FALSE(hashOf(unheard.out).empty()) << unheard.out;
+  EXPECT_EQ(hashOf(heard.out), hashOf(unheard.out));
   fs::remove(file);
 }
 

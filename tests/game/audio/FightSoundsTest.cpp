@@ -162,6 +162,23 @@ TEST_F(FightSoundsTest, ATouchTooSlowToCountPuffsWithTheCue) {
   EXPECT_EQ(null->Count(sounds::kTooSlow), 2);
 }
 
+TEST_F(FightSoundsTest, TheSoundsDrawNoneOfTheFightsRandomNumbers) {
+  SetUpBlows();
+  engine::Random::InitState(5);
+  const int next = engine::Random::Range(0, 1 << 30);
+  engine::Random::InitState(5);
+  for (int i = 0; i < 5; ++i) {
+    Blow b;
+    b.striker = player;
+    b.struck = enemy;
+    b.damage = 2.0f * static_cast<float>(i + 1);  // each louder than the last, so each is heard
+    b.speed = 12.0f;
+    director->blowLanded.Invoke(b);
+  }
+  EXPECT_EQ(null->Count(sounds::kThud), 5);
+  EXPECT_EQ(engine::Random::Range(0, 1 << 30), next);
+}
+
 TEST_F(FightSoundsTest, PartsTouchingTogetherSoundOnceUnlessAHarderBlowFollows) {
   SetUpBlows();
   Strike(Item(player, 2), Item(enemy, 0), glm::vec3(20.0f, 0.0f, 0.0f));
