@@ -11,9 +11,10 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Picture.h"
 
 namespace vorn_app {
@@ -46,6 +47,21 @@ void ShowTitleCard(engine::World& world, engine::Display& display) {
                     " ms after start");
 }
 
+// What a phone's notch and bars cover, to try the layout on a desktop window: the setting
+// "screen.safeInsets" (or VORN_SCREEN_SAFEINSETS) as "left,bottom,right,top" in pixels.
+void ApplySafeInsetsSetting() {
+  const std::string text = engine::Settings::GetString("screen.safeInsets");
+  if (text.empty()) return;
+  glm::vec4 in(0.0f);
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &in.x, &in.y, &in.z, &in.w, &rest) != 4) {
+    engine::Log::Warning("screen.safeInsets: '" + text +
+                         "' is not left,bottom,right,top in pixels; ignored");
+    return;
+  }
+  engine::Screen::SetSafeInsets(in);
+}
+
 }  // namespace
 
 int RunWithDisplay(const RunOptions& o) {
@@ -71,6 +87,8 @@ int RunWithDisplay(const RunOptions& o) {
                  d.offscreen ? "offscreen surface" : "window", error.c_str());
     return 1;
   }
+
+  ApplySafeInsetsSetting();
 
   int status = 0;
   {

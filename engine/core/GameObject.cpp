@@ -150,7 +150,7 @@ namespace {
 
 // Whoever called the code that destroys may still be using the object (a contact being
 // delivered, a press being handled): in a running frame, game code destroys at its end.
-void ErrorIfFrameRuns(const std::source_location& caller) {
+void ErrorIfFrameRuns(const SourceLocation& caller) {
   World* w = World::CurrentOrNull();
   if (!w || !w->runningFrame() || w->building()) return;
   const std::string_view file = caller.file_name();
@@ -164,13 +164,13 @@ void ErrorIfFrameRuns(const std::source_location& caller) {
 
 }  // namespace
 
-void DestroyImmediate(GameObject* obj, std::source_location caller) {
+void DestroyImmediate(GameObject* obj, SourceLocation caller) {
   if (!obj || !obj->alive()) return;
   ErrorIfFrameRuns(caller);
   obj->scene()->DestroyNow(obj);
 }
 
-void DestroyImmediate(Component* comp, std::source_location caller) {
+void DestroyImmediate(Component* comp, SourceLocation caller) {
   if (!comp || !comp->alive()) return;
   ErrorIfFrameRuns(caller);
   comp->gameObject()->scene()->DestroyComponentNow(comp);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
+#include "engine/core/SourceLocation.h"
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -151,9 +151,9 @@ GameObject* NewGameObject(std::string name, Transform* parent = nullptr,
 void Destroy(GameObject* obj, float delaySeconds = 0.0f);
 void Destroy(Component* comp);
 void DestroyImmediate(GameObject* obj,
-                      std::source_location caller = std::source_location::current());
+                      SourceLocation caller = SourceLocation::current());
 void DestroyImmediate(Component* comp,
-                      std::source_location caller = std::source_location::current());
+                      SourceLocation caller = SourceLocation::current());
 // Moves a root object (and so its subtree) to the scene that survives scene loads.
 void DontDestroyOnLoad(GameObject* obj);
 

@@ -127,8 +127,6 @@ void Vorn_SceneLoader::Start() {
   engine::DontDestroyOnLoad(gameObject());
   engine::sdk::GameAnalytics().Initialize();
   LaunchBookkeeping();
-  totalMissionCount = 0;
-  for (const Mission& m : missions) totalMissionCount += static_cast<std::int32_t>(m.levels.size());
   bool playable = !missions.empty();
   for (const Mission& m : missions) playable = playable && !m.levels.empty();
   if (!playable) {
