@@ -8,6 +8,7 @@
 
 #include "app/Run.h"
 #include "content/hud/TitleCard.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -99,6 +100,18 @@ int RunWithDisplay(const RunOptions& o) {
     }
     // Screenshots show frame N of the scene itself.
     if (!screenshot) ShowTitleCard(world, *display);
+    // Screenshots and recordings need no speakers.
+    std::string noSpeakers = "no sound for a screenshot";
+    std::unique_ptr<engine::AudioDevice> speakers;
+    if (!screenshot && o.recordAudio.empty()) {
+      std::string why;
+      speakers = display->OpenAudioDevice(&why);
+      noSpeakers = "no sound device (" + why + ")";
+    }
+    if (!InstallAudio(world, o, std::move(speakers), noSpeakers, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      return 1;
+    }
     if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
 
     const long shotFrame = o.frames ? std::max(1L, *o.frames) : 1L;
@@ -148,6 +161,10 @@ int RunWithDisplay(const RunOptions& o) {
     clock.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     world.SendApplicationQuit();
     PrintReport(o, clock);
+    if (!FinishAudio(world, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      status = 1;
+    }
   }
   return status;
 }

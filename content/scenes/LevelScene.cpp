@@ -18,6 +18,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/audio/FightSounds.h"
+#include "game/audio/UiSounds.h"
 #include "game/combat/FaceStickers.h"
 #include "game/combat/SliderHandler.h"
 #include "game/combat/Strike.h"
@@ -119,6 +121,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   // head-butt.
   director->minParameter = 1;
   director->maxParameter = 6;
+
+  // The fight's sounds, heard from what the fight does, and the buttons' clicks.
+  hud.root->AddComponent<game::FightSounds>()->director = director;
+  hud.root->AddComponent<game::UiSounds>();
 
   // A face over every fighter's head.
   auto* faces = hud.root->AddComponent<game::FaceStickers>();

@@ -5,9 +5,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/campaign/SingletonParent.h"
+#include "game/combat/Blow.h"
 #include "game/combat/EnemyRankParameters.h"
 #include "game/combat/Vorn_DollController.h"
 
@@ -89,6 +91,8 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   bool result = false;
   engine::Ref<Vorn_CameraController> cameraController;
   const engine::Prefab* DmgNumbersPrefab = nullptr;
+  // Every blow of the fight, heard by its sounds.
+  engine::Event<const Blow&> blowLanded;
 
   static UI_Vorn_MainCanvas* Instance() { return instance.get(); }
   // The enemy being fought (or brought in); null before any enemy was spawned.
