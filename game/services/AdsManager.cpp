@@ -168,6 +168,7 @@ void AdsManager::SetRewardAction(std::function<void()> rewardAction,
                                  std::function<void()> defaultEndAction) {
   rewardEndAction = std::move(rewardAction);
   rewardDefaultAction = std::move(defaultEndAction);
+  skipAction_ = nullptr;
 }
 
 void AdsManager::ShowRewarded() {
@@ -224,17 +225,20 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent() {
 
 void AdsManager::OnRewardedAdDisplayedEvent() {
   ++shownRewarded_;
+  rewardSinceDisplay_ = false;
   PublishReport();
   RunDeferred(rewardDefaultAction);
   RestartInterCooldown();
 }
 
 void AdsManager::OnRewardedAdDismissedEvent() {
+  if (!rewardSinceDisplay_) RunDeferred(skipAction_);
   LoadRewardedAd();
   RestartInterCooldown();
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
+  rewardSinceDisplay_ = true;
   RunDeferred(rewardEndAction);
   RunDeferred(rewardDefaultAction);
   RestartInterCooldown();

@@ -65,6 +65,9 @@ class AdsManager : public engine::Component {
   virtual void ShowInterstitial();
   virtual bool IsLoadReward();
   void SetRewardAction(std::function<void()> rewardAction, std::function<void()> defaultEndAction);
+  // Runs at the end of the frame when the rewarded advertisement is closed before its reward;
+  // cleared by every SetRewardAction, so only the window that asks for it gets it.
+  void SetSkipAction(std::function<void()> skipAction) { skipAction_ = std::move(skipAction); }
   virtual void ShowRewarded();
   void LoadInterstitial();
   void LoadRewardedAd();
@@ -102,6 +105,8 @@ class AdsManager : public engine::Component {
   engine::Routine Deferred_Coroutine(std::function<void()> action);
   void PublishReport() const;
 
+  std::function<void()> skipAction_;
+  bool rewardSinceDisplay_ = false;
   bool listening_ = false;
   int shownInter_ = 0;
   int shownRewarded_ = 0;

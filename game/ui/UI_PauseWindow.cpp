@@ -5,13 +5,13 @@
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/core/Input.h"
-#include "engine/core/Screen.h"
 #include "game/combat/TimeLerper.h"
 
 namespace game {
