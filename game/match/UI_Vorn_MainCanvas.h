@@ -119,8 +119,8 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   bool Result() const { return result; }
   engine::Routine PlayerImmunity_Coroutine();
   engine::Routine LoadScene_Coroutine(bool victory);
-  // Until the result window exists: a victory is paid and the next level loaded, a defeat
-  // pays its consolation and the level starts over.
+  // For a scene without a result window: a victory is paid and the next level loaded, a
+  // defeat pays its consolation and the level starts over.
   void PayAndGoOn(bool victory);
 
   // --- effects
