@@ -38,6 +38,9 @@ PhysicsWorld::PhysicsWorld() {
   dynamics_->setGravity(ToBt(gravity_));
   dynamics_->getSolverInfo().m_numIterations = solverIterations_;
   dynamics_->setInternalTickCallback(&PhysicsWorld::TickCallback, this);
+  // Only awake objects move by themselves; whatever code moves has its bounds updated where it
+  // is moved, so sleeping bodies and static colliders cost nothing here.
+  dynamics_->setForceUpdateAllAabbs(false);
   savedFriction_ = reinterpret_cast<void*>(gCalculateCombinedFrictionCallback);
   savedRestitution_ = reinterpret_cast<void*>(gCalculateCombinedRestitutionCallback);
   gCalculateCombinedFrictionCallback = &AverageFriction;
