@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
 done
 
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-need=(emscripten dpkg-dev python3)
+need=(emscripten dpkg-dev python3 python3-fonttools fonts-dejavu-core)
 [ "$browser" = 1 ] && need+=(chromium python3-websocket)
 missing=()
 for p in "${need[@]}"; do
@@ -106,9 +106,21 @@ if [ ! -f "$cache/deps/lib/libSDL2.a" ]; then
   cmake --install "$cache/sdl-build" >/dev/null
 fi
 
+# The two fonts cut down to the characters the game writes (Latin, Cyrillic, punctuation and
+# a few signs): most of the download was glyphs no screen shows.
+fonts="$out/fonts"
+mkdir -p "$fonts"
+for f in DejaVuSans DejaVuSans-Bold; do
+  if [ ! -s "$fonts/$f.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f.ttf" \
+      --unicodes="U+0020-007E,U+00A0-00FF,U+0400-04FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2264,U+2265,U+FFFD" \
+      --layout-features='*' --output-file="$fonts/$f.ttf"
+  fi
+done
+
 echo "web: building the game"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVORN_WEB_DEPS="$cache/deps" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >/dev/null
+  -DVORN_WEB_DEPS="$cache/deps" -DVORN_WEB_FONT_DIR="$fonts" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >/dev/null
 if ! cmake --build "$out/game" -j "$jobs" > "$out/game-build.log" 2>&1; then
   grep -E 'error' "$out/game-build.log" | head -20 >&2
   echo "web: the game did not build (all of it in $out/game-build.log)" >&2
