@@ -18,10 +18,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/Screen.h"
+#include "engine/physics/Physics.h"
 
 namespace vorn_app {
 namespace {
@@ -252,6 +253,8 @@ void PrintReport(const RunOptions& o, const RunClock& clock) {
   j["wallSeconds"] = Round3(clock.wallSeconds);
   j["seed"] = o.seed;
   j["peakRssMB"] = Round3(PeakRssMB());
+  j["bodies"] = engine::Physics::bodyCount();
+  j["sleepingBodies"] = engine::Physics::sleepingBodyCount();
   for (auto it = engine::RunReport::fields().begin(); it != engine::RunReport::fields().end(); ++it)
     j[it.key()] = it.value();
   std::printf("%s\n", engine::ToCompactJson(j).c_str());

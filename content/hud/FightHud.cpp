@@ -6,6 +6,7 @@
 #include "content/hud/PauseWindow.h"
 #include "content/hud/Strip.h"
 #include "content/match/TutorialPointer.h"
+#include "content/ui/Windows.h"
 
 #include <string>
 
@@ -174,9 +175,9 @@ FightHud BuildFightHud() {
   // Over the handles it points at.
   hud.flickHint = BuildFlickHint(hud.root);
   hud.helper = BuildTutorialPointer(hud.root);
-  hud.shop = Window<game::UI_StartBonusesCanvas>(hud.root, "StartBonusesCanvas");
-  hud.finalWindow = Window<game::UI_Vorn_FinalWindow>(hud.root, "FinalWindow");
-  hud.resurrection = Window<game::UI_ResurrectionWindow>(hud.root, "ResurrectionWindow");
+  hud.shop = BuildShop(hud.root);
+  hud.finalWindow = BuildFinalWindow(hud.root);
+  hud.resurrection = BuildResurrectionWindow(hud.root);
 
   // Over everything; the button in the HUD's corner.
   hud.pause = BuildPauseWindow(hud.root, safe);

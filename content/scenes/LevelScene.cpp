@@ -65,11 +65,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   BuildLight(scene);
 
   // Side-on: looking along +z, so +x is to the right of the picture.
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.3f, -3.4f));
   cam->transform()->LookAt(glm::vec3(0.0f, 1.0f, 0.0f));
-  auto* camera = cam->AddComponent<engine::Camera>();
+  auto* camera = engine::Camera::AddMain(cam);
   camera->fieldOfView = 55.0f;
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
   shots->enemy_battle_lp = Point(scene, "enemy_battle_lp", glm::vec3(kEnemyX, 1.2f, 0.0f));

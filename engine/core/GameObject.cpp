@@ -117,12 +117,15 @@ GameObject* GameObject::Find(std::string_view name) {
   return FindFirst([&](const GameObject& o) { return o.name() == name; });
 }
 
+// The empty tag is every object's default, so it finds nothing rather than everything.
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  if (tag.empty()) return nullptr;
   return FindFirst([&](const GameObject& o) { return o.tag() == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
+  if (tag.empty()) return out;
   for (Scene* scene : World::Current().loadedScenes())
     for (const auto& obj : scene->objects())
       if (obj->activeInHierarchy() && !obj->pendingDestroy() && obj->tag() == tag)
@@ -176,7 +179,7 @@ void DestroyImmediate(Component* comp, SourceLocation caller) {
   comp->gameObject()->scene()->DestroyComponentNow(comp);
 }
 
-void DontDestroyOnLoad(GameObject* obj) {
+void KeepAcrossLoads(GameObject* obj) {
   if (!obj || !obj->alive()) return;
   GameObject* root = obj->transform()->root()->gameObject();
   Scene& persistent = World::Current().persistentScene();

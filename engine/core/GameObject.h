@@ -125,7 +125,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -154,8 +154,9 @@ void DestroyImmediate(GameObject* obj,
                       SourceLocation caller = SourceLocation::current());
 void DestroyImmediate(Component* comp,
                       SourceLocation caller = SourceLocation::current());
-// Moves a root object (and so its subtree) to the scene that survives scene loads.
-void DontDestroyOnLoad(GameObject* obj);
+// Moves the root of obj's tree (and so the whole tree) to the persistent scene, which every
+// scene load leaves alone.
+void KeepAcrossLoads(GameObject* obj);
 
 template <class T>
 T* Component::GetComponent() const {

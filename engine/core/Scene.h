@@ -37,7 +37,7 @@ class Scene {
   friend class World;
   friend void DestroyImmediate(Component*, SourceLocation);
   friend void DestroyImmediate(GameObject*, SourceLocation);
-  friend void DontDestroyOnLoad(GameObject*);
+  friend void KeepAcrossLoads(GameObject*);
   // Moves an object tree from this scene into another one.
   void MoveTree(GameObject* root, Scene& to);
   void DestroyNow(GameObject* obj);

@@ -124,7 +124,7 @@ void Vorn_SceneLoader::Awake() {
 
 void Vorn_SceneLoader::Start() {
   if (!registered_) return;
-  engine::DontDestroyOnLoad(gameObject());
+  engine::KeepAcrossLoads(gameObject());
   engine::sdk::GameAnalytics().Initialize();
   LaunchBookkeeping();
   bool playable = !missions.empty();

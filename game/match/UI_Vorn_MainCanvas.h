@@ -38,7 +38,7 @@ class WorldStopper;
 
 // The director of a level scene: spawns the level's enemies, brings them in one after another,
 // begins each fight and holds what the fight's components reach each other through. Fields
-// that are transforms in the editor are the objects owning those transforms.
+// that name a place in the scene hold the object at that place.
 class UI_Vorn_MainCanvas : public SingletonParent {
  public:
   static constexpr float kDefaultFinalDrag = 2.0f;
@@ -119,8 +119,8 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   bool Result() const { return result; }
   engine::Routine PlayerImmunity_Coroutine();
   engine::Routine LoadScene_Coroutine(bool victory);
-  // Until the result window exists: a victory is paid and the next level loaded, a defeat
-  // pays its consolation and the level starts over.
+  // For a scene without a result window: a victory is paid and the next level loaded, a
+  // defeat pays its consolation and the level starts over.
   void PayAndGoOn(bool victory);
 
   // --- effects
