@@ -100,17 +100,20 @@ int RunWithDisplay(const RunOptions& o) {
     }
     // Screenshots show frame N of the scene itself.
     if (!screenshot) ShowTitleCard(world, *display);
-    // Screenshots and recordings need no speakers.
-    std::string noSpeakers = "no sound for a screenshot";
-    std::unique_ptr<engine::AudioDevice> speakers;
-    if (!screenshot && o.recordAudio.empty()) {
-      std::string why;
-      speakers = display->OpenAudioDevice(&why);
-      noSpeakers = "no sound device (" + why + ")";
-    }
-    if (!InstallAudio(world, o, std::move(speakers), noSpeakers, &error)) {
-      std::fprintf(stderr, "vorn: %s\n", error.c_str());
-      return 1;
+    // A screenshot has no sound (and makes no audio system, unless it records); a recording
+    // needs no speakers.
+    if (!screenshot || !o.recordAudio.empty()) {
+      std::string noSpeakers;
+      std::unique_ptr<engine::AudioDevice> speakers;
+      if (o.recordAudio.empty()) {
+        std::string why;
+        speakers = display->OpenAudioDevice(&why);
+        noSpeakers = "no sound device (" + why + ")";
+      }
+      if (!InstallAudio(world, o, std::move(speakers), noSpeakers, &error)) {
+        std::fprintf(stderr, "vorn: %s\n", error.c_str());
+        return 1;
+      }
     }
     if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
 

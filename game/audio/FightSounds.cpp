@@ -67,6 +67,8 @@ void FightSounds::Play(std::string_view name, float volume, float pitch, float p
 }
 
 void FightSounds::OnBlow(const Blow& blow) {
+  // The blow has already fed the combo meter.
+  WatchCombo();
   const double now = engine::Time::time();
   const bool playerStruck = director && blow.struck == director->playerDollController.get();
   Side& struck = sides_[playerStruck ? 0 : 1];
@@ -82,6 +84,7 @@ void FightSounds::OnBlow(const Blow& blow) {
 }
 
 void FightSounds::FixedUpdate() {
+  WatchCombo();
   UI_Vorn_MainCanvas* d = director;
   if (!d || !d->fightBegin || d->result) {
     for (Side& side : sides_) side.limbs = {};
@@ -178,6 +181,15 @@ void FightSounds::WatchMeter() {
   }
 }
 
+void FightSounds::WatchCombo() {
+  // Read as soon as a blow has fed it: the finishing prompt spends a full meter in the same
+  // frame, before the meter itself notices.
+  const UI_ComboMeter* combo = director ? director->Combometer.get() : nullptr;
+  const bool full = combo && (combo->amount >= UI_ComboMeter::kComplete || combo->comboStarted);
+  if (full && !comboFull_) Play(sounds::kComboFull, 0.7f, 1.0f, 0.0f, false);
+  comboFull_ = full;
+}
+
 void FightSounds::WatchMoments() {
   const double now = engine::Time::unscaledTime();
   // Slow motion asked for: the finishing blow has landed. It sounds as slowed as the fight.
@@ -188,9 +200,7 @@ void FightSounds::WatchMoments() {
   }
   slowTarget_ = target;
 
-  const bool full = director->Combometer && director->Combometer->comboStarted;
-  if (full && !comboFull_) Play(sounds::kComboFull, 0.7f, 1.0f, 0.0f, false);
-  comboFull_ = full;
+  WatchCombo();
 
   const bool decided = director->result;
   if (decided && !outcome_) {

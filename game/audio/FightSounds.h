@@ -69,6 +69,7 @@ class FightSounds : public engine::Component {
   void WatchTooSlow();
   void WatchCountdown();
   void WatchMeter();
+  void WatchCombo();
   void WatchMoments();
   void Play(std::string_view name, float volume, float pitch, float pan, bool slowMotion);
   float Jitter();

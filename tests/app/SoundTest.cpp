@@ -21,7 +21,13 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/audio/SoundNames.h"
+#include "game/combat/RagdollItem.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/ui/UI_PauseWindow.h"
 #include "support/TestWorld.h"
 
@@ -59,6 +65,51 @@ TEST(LevelSoundTest, TheFirstLevelAsksForItsBedCountdownBlowsAndSwings) {
   std::printf("\n");
   EXPECT_GT(null->peak(), 0.0f);
   EXPECT_LE(null->peak(), 0.99f);
+}
+
+// In the level as built: good blows fill the combo meter, which chimes as the finishing prompt
+// comes up (and spends it), and the prompt's meter ticks as it sweeps.
+TEST(LevelSoundTest, AFullComboChimesAndTheFinishingMeterTicks) {
+  vorn_test::TestWorld tw;
+  engine::RunReport::Clear();
+  auto device = std::make_unique<engine::NullAudioDevice>();
+  engine::NullAudioDevice* null = device.get();
+  engine::AudioOptions o;
+  o.device = std::move(device);
+  o.loadSounds = false;
+  tw.world().AddSystem<engine::AudioSystem>(std::move(o))->Start();
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Level_1_1"));
+  auto* director = game::UI_Vorn_MainCanvas::Instance();
+  ASSERT_NE(director, nullptr);
+  tw.Seconds(3.0);
+  ASSERT_TRUE(director->fightBegin);
+  game::Vorn_DollController* enemy = director->enemyDollController();
+  ASSERT_NE(enemy, nullptr);
+  enemy->SetMaxHP(1e6f);  // it takes every blow and stays up
+  game::RagdollItem* fist =
+      director->playerDollController->RHand.Bone->GetComponent<game::RagdollItem>();
+  game::RagdollItem* chest = enemy->MyBody->GetComponent<game::RagdollItem>();
+  ASSERT_TRUE(fist && chest);
+  for (int i = 0; i < 6; ++i) {
+    // A contact as the physics step would deliver it, the fist moving fast.
+    auto* hand = fist->GetComponent<engine::Rigidbody>();
+    hand->SetVelocity(glm::vec3(20.0f, 0.0f, 0.0f));
+    chest->GetComponent<engine::Rigidbody>()->SetVelocity(glm::vec3(0.0f));
+    engine::Collision c;
+    c.collider = chest->GetComponent<engine::Collider>();
+    c.rigidbody = chest->GetComponent<engine::Rigidbody>();
+    c.gameObject = chest->gameObject();
+    c.transform = chest->transform();
+    c.relativeVelocity = glm::vec3(20.0f, 0.0f, 0.0f);
+    fist->OnCollisionEnter(c);
+    tw.Seconds(0.2);
+  }
+  EXPECT_EQ(null->Count(sounds::kComboFull), 1);
+  ASSERT_TRUE(director->FinishHimCanvas->activeInHierarchy()) << "the full meter brought it up";
+  const int before = null->Count(sounds::kMeterTick);
+  tw.Seconds(2.0);
+  // Two seconds of a sweep of 4/3 s from end to end: at least an end and a middle.
+  EXPECT_GE(null->Count(sounds::kMeterTick) - before, 2);
 }
 
 // The pause overlay over the level: its buttons click, the pause holds the fight's sounds
