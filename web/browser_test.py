@@ -256,6 +256,17 @@ def main():
             # second see a thumb's 0.16 s as ten).
             frame = 1.0 / max(1.0, results.get("framesPerSecond", 60.0))
             seconds = max(0.16, frame * (4, 6, 8)[((tries - 1) // len(names)) % 3])
+            drag_shot = os.path.join(args.out, "web-drag.png")
+            if not os.path.exists(drag_shot):
+                # A held drag, for the picture: the handle filled, the limb reaching.
+                page.touch("touchStart", *start)
+                for i in range(1, 6):
+                    page.touch("touchMove", start[0] + (end[0] - start[0]) * i / 10,
+                               start[1] + (end[1] - start[1]) * i / 10)
+                time.sleep(0.5)
+                page.screenshot(drag_shot)
+                page.touch("touchEnd", *start)
+                time.sleep(0.5)
             flick(page, start, end, seconds=seconds)
             time.sleep(0.6)
             if (page.probe()["report"].get("damageDealt", 0) or 0) > dealt:

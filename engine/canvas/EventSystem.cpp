@@ -73,7 +73,11 @@ void EventSystem::DeliverPointerEvents() {
   const bool held = Input::GetMouseButton(0);
   // Released and pressed again within one frame: finish the old press first.
   if (pressing_ && Input::GetMouseButtonUp(0) && held) Release(pos);
-  if (Input::GetMouseButtonDown(0) && !pressing_) Press(pos);
+  if (Input::GetMouseButtonDown(0) && !pressing_) {
+    const glm::vec2 down = Input::pointerDownPosition();
+    Press(down);
+    data_.delta = pos - down;
+  }
   if (pressing_) MoveAndDrag(pos);
   if (pressing_ && !held) Release(pos);
 }

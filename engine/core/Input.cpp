@@ -27,6 +27,10 @@ bool Input::GetMouseButtonDown(int button) {
   const InputSystem* s = Read();
   return s && button == 0 && s->state.downThisFrame;
 }
+glm::vec2 Input::pointerDownPosition() {
+  const InputSystem* s = Read();
+  return s ? (s->state.downThisFrame ? s->state.downPosition : s->state.position) : glm::vec2(0.0f);
+}
 bool Input::GetMouseButton(int button) {
   const InputSystem* s = Read();
   return s && button == 0 && s->state.held;
@@ -88,7 +92,10 @@ void Input::Reset() {
 
 void InputSystem::PointerDownNow(glm::vec2 p) {
   state.position = p;
-  if (!state.held) state.downThisFrame = true;
+  if (!state.held) {
+    state.downThisFrame = true;
+    state.downPosition = p;
+  }
   state.held = true;
 }
 

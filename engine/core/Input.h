@@ -52,6 +52,9 @@ constexpr KeyCode Key(char c) {
 class Input {
  public:
   static glm::vec2 mousePosition();
+  // Where the primary pointer went down this frame (else where it is). A slow frame can see
+  // a finger go down and move on: what it pressed is under where it went down.
+  static glm::vec2 pointerDownPosition();
   // Primary pointer: button 0 is the left mouse button or the first finger.
   static bool GetMouseButtonDown(int button = 0);
   static bool GetMouseButton(int button = 0);
@@ -107,6 +110,7 @@ class InputSystem : public WorldSystem {
     glm::vec2 position{0.0f};
     bool held = false;
     bool downThisFrame = false;
+    glm::vec2 downPosition{0.0f};  // where the pointer went down, when downThisFrame
     bool upThisFrame = false;
     std::set<std::int64_t> fingers;
     bool hasPrimaryFinger = false;

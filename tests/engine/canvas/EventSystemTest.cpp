@@ -326,3 +326,20 @@ TEST_F(EventSystemTest, AHandlerThatDestroysItsControlEndsThePress) {
     EXPECT_EQ(rig.tw.log().Count(engine::LogLevel::Error, "DestroyImmediate called by"), 1);
   }
 }
+
+// A slow frame (a phone drawing at a few frames a second) can see a finger go down on a control
+// and move well away before the frame reads it: the press belongs to where it went down, and
+// the whole move is the first drag.
+TEST_F(EventSystemTest, AFingerThatGoesDownAndMovesOnWithinOneFrameStillDragsWhatItPressed) {
+  GameObject* box = rig.Box("Box", {300, 500}, {200, 200});
+  EventLog* log = Listen(box);
+  rig.tw.PointerDown({300, 500});
+  rig.tw.PointerMove({450, 520});
+  rig.tw.PointerMove({700, 540});
+  rig.tw.Frame();
+  rig.tw.PointerUp({700, 540});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Box.down", "Box.begin", "Box.drag", "Box.up", "Box.end"}));
+  ASSERT_EQ(log->dragDeltas.size(), 1u);
+  EXPECT_EQ(log->dragDeltas[0], glm::vec2(400, 40));
+}
