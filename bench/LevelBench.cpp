@@ -6,6 +6,7 @@
 // step says how much the level adds to the fighters themselves.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "content/FightLayers.h"
 #include "content/fighters/FighterTemplates.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -32,6 +34,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace {
 
@@ -46,23 +49,33 @@ bool OutcomeReached() {
 }
 
 // The level as the headless program plays it: --autoplay --until-outcome --seed 3.
+void PrepareLevelRun() {
+  engine::Prefs::OpenInMemory();
+  engine::Input::Reset();
+  engine::Random::InitState(3);
+  engine::Application::SetHeadless(true);
+  engine::Screen::SetResolution(540, 960);
+  engine::CommandLine::Clear();
+  engine::CommandLine::Set("seed", "3");
+  engine::CommandLine::Set("autoplay");
+  engine::CommandLine::Set("until-outcome");
+  engine::CommandLine::Set("headless");
+  engine::RunReport::Clear();
+}
+
+void EndLevelRun() {
+  engine::CommandLine::Clear();
+  engine::Application::SetHeadless(false);
+  engine::Log::SetConsoleEnabled(true);
+}
+
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetConsoleEnabled(false);
   double seconds = 0.0, simSeconds = 0.0;
   std::int64_t frames = 0;
   int bodies = 0, sleeping = 0;
   for (auto _ : state) {
-    engine::Prefs::OpenInMemory();
-    engine::Input::Reset();
-    engine::Random::InitState(3);
-    engine::Application::SetHeadless(true);
-    engine::Screen::SetResolution(540, 960);
-    engine::CommandLine::Clear();
-    engine::CommandLine::Set("seed", "3");
-    engine::CommandLine::Set("autoplay");
-    engine::CommandLine::Set("until-outcome");
-    engine::CommandLine::Set("headless");
-    engine::RunReport::Clear();
+    PrepareLevelRun();
     engine::World world;
     if (!engine::SceneManager::LoadSceneImmediate(scene)) {
       state.SkipWithError("no such scene");
@@ -83,9 +96,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
     bodies = engine::Physics::bodyCount();
     sleeping = engine::Physics::sleepingBodyCount();
   }
-  engine::CommandLine::Clear();
-  engine::Application::SetHeadless(false);
-  engine::Log::SetConsoleEnabled(true);
+  EndLevelRun();
   if (frames == 0) return;
   state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
   state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
@@ -101,6 +112,33 @@ BENCHMARK_CAPTURE(BM_LevelFrame, Level_1_2, "Level_1_2")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// A level's HUD in the middle of the fight: what the canvas does each frame before it draws,
+// laying out every root canvas and collecting what is drawn, back to front.
+void BM_HudLayout(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  PrepareLevelRun();
+  {
+    engine::World world;
+    if (!engine::SceneManager::LoadSceneImmediate("Level_1_2")) {
+      state.SkipWithError("no such scene");
+    } else {
+      game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
+      for (int i = 0; i < 60 * 10 && director && !director->fightBegin; ++i) world.RunFrame(kFrame);
+      for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
+      engine::CanvasSystem& canvas = world.System<engine::CanvasSystem>();
+      std::size_t elements = 0;
+      for (auto _ : state) {
+        canvas.UpdateLayout();
+        elements = canvas.CollectElements().size();
+        benchmark::DoNotOptimize(elements);
+      }
+      state.counters["elements"] = static_cast<double>(elements);
+    }
+  }
+  EndLevelRun();
+}
+BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
 
 // N fighters in a row on a ground, far enough apart never to touch.
 std::vector<game::Vorn_DollController*> BuildRow(int count) {
