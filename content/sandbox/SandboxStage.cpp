@@ -78,9 +78,8 @@ SandboxStage BuildSandboxStage(engine::Scene& scene, GameObject* firstFollowPoin
   stage.dragPlane->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(60.0f, 60.0f, 0.02f));
 
   GameObject* rig = scene.CreateGameObject("CameraRig");
-  GameObject* cam = engine::NewGameObject("Main Camera", rig->transform());
-  cam->SetTag("MainCamera");
-  stage.camera = cam->AddComponent<engine::Camera>();
+  GameObject* cam = engine::NewGameObject("Camera", rig->transform());
+  stage.camera = engine::Camera::AddMain(cam);
   stage.camera->fieldOfView = 55.0f;
   stage.follow = rig->AddComponent<game::CameraFollow>();
   stage.follow->CameraObject = rig;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/audio/SoundNames.h"
 #include "game/match/BackPointsController.h"
 #include "game/match/GyroMoveController.h"
 #include "game/match/TerrainTransformer.h"
@@ -313,6 +315,14 @@ March BuildMarch(engine::Scene& scene, game::UI_Vorn_MainCanvas* director,
   maker.Posts();
   for (int i = 0; i < layout.trees; ++i) maker.Tree(i);
   for (int i = 0; i < layout.rocks; ++i) maker.Rock(i);
+
+  // Wind and birds under the whole level, the same in both ears.
+  auto* bed = march.root->AddComponent<engine::SoundSource>();
+  bed->sound = game::sounds::kMarchAmbience;
+  bed->loop = true;
+  bed->playOnStart = true;
+  bed->panFromScreen = false;
+  bed->volume = 0.5f;
 
   march.stopper = march.root->AddComponent<game::WorldStopper>();
   march.stopper->offsetter = march.groundScroll;

@@ -19,12 +19,13 @@ void TerrainTransformer::FixedUpdate() {
     }
   }
   glm::vec3 p = t->position();
+  // The wrap is a jump back up (or down) the road, not a motion.
   if (p.z > Max) {
     p.z = Min;
-    t->SetPosition(p);
+    t->Teleport(p);
   } else if (p.z < Min) {
     p.z = Max;
-    t->SetPosition(p);
+    t->Teleport(p);
   }
 }
 
