@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,15 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Display.h"
+#include "engine/render/RenderSystem.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -139,6 +143,60 @@ void BM_HudLayout(benchmark::State& state) {
   EndLevelRun();
 }
 BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
+
+// A level's frame drawn for real: the 3D scene and the HUD submitted to GL and shown, in an
+// offscreen context of the default window's size, with the multisampling set by the argument.
+// Real time: a software renderer draws on threads of its own.
+void BM_LevelRender(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  engine::Log::SetConsoleEnabled(false);
+  PrepareLevelRun();
+  engine::Application::SetHeadless(false);
+  engine::Settings::OpenInMemory();
+  engine::Settings::SetString("graphics.msaa",
+                              samples == 0 ? "off" : std::to_string(samples) + "x");
+  engine::DisplayOptions options;
+  options.offscreen = !engine::Display::WindowSystemAvailable();
+  options.vsync = false;
+  options.reportPause = false;
+  std::string error;
+  std::unique_ptr<engine::Display> display = engine::Display::Open(options, &error);
+  if (!display) {
+    state.SkipWithError(("skipped, no GL context: " + error).c_str());
+    EndLevelRun();
+    return;
+  }
+  {
+    engine::World world;
+    if (!display->InstallRenderer(world, &error)) {
+      state.SkipWithError(("skipped, no renderer: " + error).c_str());
+    } else if (!engine::SceneManager::LoadSceneImmediate("Level_1_2")) {
+      state.SkipWithError("no such scene");
+    } else {
+      game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
+      for (int i = 0; i < 60 * 10 && director && !director->fightBegin; ++i) world.RunFrame(kFrame);
+      for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
+      engine::RenderSystem& render = world.System<engine::RenderSystem>();
+      engine::CanvasSystem& canvas = world.System<engine::CanvasSystem>();
+      for (auto _ : state) {
+        render.Render();
+        canvas.Render();
+        display->Present();
+      }
+      state.counters["drawCalls"] = render.stats().drawCalls;
+      state.counters["samples"] = render.samples();
+    }
+  }
+  display.reset();
+  engine::Settings::OpenInMemory();
+  EndLevelRun();
+}
+BENCHMARK(BM_LevelRender)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // N fighters in a row on a ground, far enough apart never to touch.
 std::vector<game::Vorn_DollController*> BuildRow(int count) {
