@@ -273,9 +273,13 @@ def main():
         page.wait_for("(() => { try { const p = JSON.parse(Module.ccall('vorn_probe','string',[],[]));"
                       " return p.store !== '' && p.report.outcome === 'victory'; }"
                       " catch (e) { return false; } })()", 300, "a won level")
-        time.sleep(4)  # the payment is saved as the result is shown; let it reach the storage
+        time.sleep(4)  # the payment is saved as the result is shown
         before = page.probe()["store"]
-        page.wait_for("Module.vornFlushed > 0", 30, "the profile to be written back")
+        # Every save is written back to the browser's storage in the background; one more
+        # write-back started now ends after all of them.
+        flushed = page.eval("Module.vornFlushed")
+        page.eval("Module.vornFlush(); true")
+        page.wait_for(f"Module.vornFlushed > {flushed}", 30, "the profile to be written back")
         page.navigate(base + "?autostart=1&scene=Launch&frames=1")
         page.wait_for("(() => { try { return JSON.parse(Module.ccall('vorn_probe','string',[],[]))"
                       ".store !== ''; } catch (e) { return false; } })()", 120, "the profile")
