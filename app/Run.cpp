@@ -23,6 +23,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderSystem.h"
 
 namespace vorn_app {
 namespace {
@@ -255,6 +256,11 @@ void PrintReport(const RunOptions& o, const RunClock& clock) {
   j["peakRssMB"] = Round3(PeakRssMB());
   j["bodies"] = engine::Physics::bodyCount();
   j["sleepingBodies"] = engine::Physics::sleepingBodyCount();
+  if (auto* render = engine::World::Current().GetSystem<engine::RenderSystem>();
+      render && render->initialised()) {
+    j["drawCalls"] = render->stats().drawCalls;  // of the last frame drawn
+    j["msaaSamples"] = render->samples();
+  }
   for (auto it = engine::RunReport::fields().begin(); it != engine::RunReport::fields().end(); ++it)
     j[it.key()] = it.value();
   std::printf("%s\n", engine::ToCompactJson(j).c_str());

@@ -6,7 +6,9 @@
 // step says how much the level adds to the fighters themselves.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 #include "content/FightLayers.h"
 #include "content/fighters/FighterTemplates.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -24,14 +27,18 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Display.h"
+#include "engine/render/RenderSystem.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace {
 
@@ -46,23 +53,33 @@ bool OutcomeReached() {
 }
 
 // The level as the headless program plays it: --autoplay --until-outcome --seed 3.
+void PrepareLevelRun() {
+  engine::Prefs::OpenInMemory();
+  engine::Input::Reset();
+  engine::Random::InitState(3);
+  engine::Application::SetHeadless(true);
+  engine::Screen::SetResolution(540, 960);
+  engine::CommandLine::Clear();
+  engine::CommandLine::Set("seed", "3");
+  engine::CommandLine::Set("autoplay");
+  engine::CommandLine::Set("until-outcome");
+  engine::CommandLine::Set("headless");
+  engine::RunReport::Clear();
+}
+
+void EndLevelRun() {
+  engine::CommandLine::Clear();
+  engine::Application::SetHeadless(false);
+  engine::Log::SetConsoleEnabled(true);
+}
+
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetConsoleEnabled(false);
   double seconds = 0.0, simSeconds = 0.0;
   std::int64_t frames = 0;
   int bodies = 0, sleeping = 0;
   for (auto _ : state) {
-    engine::Prefs::OpenInMemory();
-    engine::Input::Reset();
-    engine::Random::InitState(3);
-    engine::Application::SetHeadless(true);
-    engine::Screen::SetResolution(540, 960);
-    engine::CommandLine::Clear();
-    engine::CommandLine::Set("seed", "3");
-    engine::CommandLine::Set("autoplay");
-    engine::CommandLine::Set("until-outcome");
-    engine::CommandLine::Set("headless");
-    engine::RunReport::Clear();
+    PrepareLevelRun();
     engine::World world;
     if (!engine::SceneManager::LoadSceneImmediate(scene)) {
       state.SkipWithError("no such scene");
@@ -83,9 +100,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
     bodies = engine::Physics::bodyCount();
     sleeping = engine::Physics::sleepingBodyCount();
   }
-  engine::CommandLine::Clear();
-  engine::Application::SetHeadless(false);
-  engine::Log::SetConsoleEnabled(true);
+  EndLevelRun();
   if (frames == 0) return;
   state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
   state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
@@ -101,6 +116,87 @@ BENCHMARK_CAPTURE(BM_LevelFrame, Level_1_2, "Level_1_2")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// A level's HUD in the middle of the fight: what the canvas does each frame before it draws,
+// laying out every root canvas and collecting what is drawn, back to front.
+void BM_HudLayout(benchmark::State& state) {
+  engine::Log::SetConsoleEnabled(false);
+  PrepareLevelRun();
+  {
+    engine::World world;
+    if (!engine::SceneManager::LoadSceneImmediate("Level_1_2")) {
+      state.SkipWithError("no such scene");
+    } else {
+      game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
+      for (int i = 0; i < 60 * 10 && director && !director->fightBegin; ++i) world.RunFrame(kFrame);
+      for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
+      engine::CanvasSystem& canvas = world.System<engine::CanvasSystem>();
+      std::size_t elements = 0;
+      for (auto _ : state) {
+        canvas.UpdateLayout();
+        elements = canvas.CollectElements().size();
+        benchmark::DoNotOptimize(elements);
+      }
+      state.counters["elements"] = static_cast<double>(elements);
+    }
+  }
+  EndLevelRun();
+}
+BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
+
+// A level's frame drawn for real: the 3D scene and the HUD submitted to GL and shown, in an
+// offscreen context of the default window's size, with the multisampling set by the argument.
+// Real time: a software renderer draws on threads of its own.
+void BM_LevelRender(benchmark::State& state) {
+  const int samples = static_cast<int>(state.range(0));
+  engine::Log::SetConsoleEnabled(false);
+  PrepareLevelRun();
+  engine::Application::SetHeadless(false);
+  engine::Settings::OpenInMemory();
+  engine::Settings::SetString("graphics.msaa",
+                              samples == 0 ? "off" : std::to_string(samples) + "x");
+  engine::DisplayOptions options;
+  options.offscreen = !engine::Display::WindowSystemAvailable();
+  options.vsync = false;
+  options.reportPause = false;
+  std::string error;
+  std::unique_ptr<engine::Display> display = engine::Display::Open(options, &error);
+  if (!display) {
+    state.SkipWithError(("skipped, no GL context: " + error).c_str());
+    EndLevelRun();
+    return;
+  }
+  {
+    engine::World world;
+    if (!display->InstallRenderer(world, &error)) {
+      state.SkipWithError(("skipped, no renderer: " + error).c_str());
+    } else if (!engine::SceneManager::LoadSceneImmediate("Level_1_2")) {
+      state.SkipWithError("no such scene");
+    } else {
+      game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
+      for (int i = 0; i < 60 * 10 && director && !director->fightBegin; ++i) world.RunFrame(kFrame);
+      for (int i = 0; i < 30; ++i) world.RunFrame(kFrame);
+      engine::RenderSystem& render = world.System<engine::RenderSystem>();
+      engine::CanvasSystem& canvas = world.System<engine::CanvasSystem>();
+      for (auto _ : state) {
+        render.Render();
+        canvas.Render();
+        display->Present();
+      }
+      state.counters["drawCalls"] = render.stats().drawCalls;
+      state.counters["samples"] = render.samples();
+    }
+  }
+  display.reset();
+  engine::Settings::OpenInMemory();
+  EndLevelRun();
+}
+BENCHMARK(BM_LevelRender)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // N fighters in a row on a ground, far enough apart never to touch.
 std::vector<game::Vorn_DollController*> BuildRow(int count) {

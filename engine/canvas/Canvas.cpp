@@ -132,33 +132,62 @@ void CanvasSystem::Unregister(WorldText* t) {
   std::erase(worldTexts_, t);
 }
 
-namespace {
-
-void LayoutTree(Transform* t) {
-  GameObject* obj = t->gameObject();
-  if (!obj->activeInHierarchy()) return;
-  // The rectangle's own placement first, then what it arranges inside it.
-  for (auto& c : obj->components()) {
-    if (c->pendingDestroy() || !c->enabled()) continue;
-    if (auto* p = dynamic_cast<ScreenLayoutController*>(c.get())) p->ApplyScreenLayout();
-  }
-  for (auto& c : obj->components()) {
-    if (c->pendingDestroy() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) g->SetLayout();
-    if (auto* s = dynamic_cast<Slider*>(c.get())) s->UpdateVisuals();
-  }
-  for (Transform* child : t->children()) LayoutTree(child);
+void CanvasSystem::AddLayoutTarget(Component* c, LayoutKind kind) {
+  for (const LayoutTarget& t : layoutTargets_)
+    if (t.component == c) return;
+  layoutTargets_.push_back({c, kind, 0});
 }
 
-}  // namespace
+void CanvasSystem::RemoveLayoutTarget(Component* c) {
+  const auto removed =
+      std::erase_if(layoutTargets_, [c](const LayoutTarget& t) { return t.component == c; });
+  if (removed) ++layoutRemovals_;
+}
 
 void CanvasSystem::UpdateLayout() {
   // Copied: layout code may enable or disable canvases.
   const std::vector<Canvas*> list = canvases_;
+  std::vector<const Transform*> roots;
   for (Canvas* c : list) {
     if (!c->isRootCanvas()) continue;
     c->FitToScreen();
-    LayoutTree(c->transform());
+    roots.push_back(c->transform());
+  }
+  // Only what lies under a root canvas is laid out; depths are measured again each time, as
+  // objects may have been moved to other parents.
+  std::vector<LayoutTarget> order;
+  order.reserve(layoutTargets_.size());
+  for (LayoutTarget t : layoutTargets_) {
+    bool under = false;
+    t.depth = 0;
+    for (const Transform* p = t.component->transform(); p; p = p->parent(), ++t.depth)
+      under = under || std::find(roots.begin(), roots.end(), p) != roots.end();
+    if (under) order.push_back(t);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const LayoutTarget& a, const LayoutTarget& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return (a.kind == LayoutKind::Screen) > (b.kind == LayoutKind::Screen);
+  });
+  const std::uint64_t removals = layoutRemovals_;
+  for (const LayoutTarget& t : order) {
+    // A layout that switched another target off has taken it out of the list.
+    if (layoutRemovals_ != removals &&
+        std::none_of(layoutTargets_.begin(), layoutTargets_.end(),
+                     [&t](const LayoutTarget& x) { return x.component == t.component; }))
+      continue;
+    Component* c = t.component;
+    if (c->pendingDestroy() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+    switch (t.kind) {
+      case LayoutKind::Screen:
+        static_cast<ScreenLayoutController*>(c)->ApplyScreenLayout();
+        break;
+      case LayoutKind::Group:
+        static_cast<LayoutGroup*>(c)->SetLayout();
+        break;
+      case LayoutKind::Slider:
+        static_cast<Slider*>(c)->UpdateVisuals();
+        break;
+    }
   }
 }
 

@@ -97,6 +97,12 @@ class CanvasSystem : public WorldSystem {
 
   // Layout groups, sliders' fills and the screen fit of root canvases.
   void UpdateLayout();
+  // What the layout runs, kept by the components' own OnEnable and OnDisable so that the layout
+  // never searches the canvas trees: placements that follow the screen run before the layout
+  // groups and slider fills of their object, parents before children.
+  enum class LayoutKind { Screen, Group, Slider };
+  void AddLayoutTarget(Component* c, LayoutKind kind);
+  void RemoveLayoutTarget(Component* c);
   // Every drawn element of every canvas, back to front.
   std::vector<CanvasElement> CollectElements() const;
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -106,6 +112,13 @@ class CanvasSystem : public WorldSystem {
   std::vector<Canvas*> SortedDrawCanvases() const;
   std::vector<Canvas*> canvases_;
   std::vector<WorldText*> worldTexts_;
+  struct LayoutTarget {
+    Component* component;
+    LayoutKind kind;
+    int depth;
+  };
+  std::vector<LayoutTarget> layoutTargets_;
+  std::uint64_t layoutRemovals_ = 0;
   std::uint64_t serial_ = 0;
   std::unique_ptr<UiRenderer> renderer_;
 };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -30,6 +32,15 @@ bool Near(glm::vec2 a, glm::vec2 b) {
 }
 
 }  // namespace
+
+void LayoutGroup::OnEnable() {
+  World::Current().System<CanvasSystem>().AddLayoutTarget(this, CanvasSystem::LayoutKind::Group);
+}
+
+void LayoutGroup::OnDisable() {
+  if (World* w = World::CurrentOrNull())
+    if (CanvasSystem* s = w->GetSystem<CanvasSystem>()) s->RemoveLayoutTarget(this);
+}
 
 RectTransform* LayoutGroup::rect() const {
   return RectOf(gameObject());

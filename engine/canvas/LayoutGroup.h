@@ -32,6 +32,8 @@ class LayoutGroup : public Component {
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
   virtual void SetLayout() = 0;
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   RectTransform* rect() const;

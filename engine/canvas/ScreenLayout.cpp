@@ -7,6 +7,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace engine {
 namespace {
@@ -29,6 +30,15 @@ glm::vec2 ParentSize(const RectTransform& rt) {
 }
 
 }  // namespace
+
+void ScreenLayoutController::OnEnable() {
+  World::Current().System<CanvasSystem>().AddLayoutTarget(this, CanvasSystem::LayoutKind::Screen);
+}
+
+void ScreenLayoutController::OnDisable() {
+  if (World* w = World::CurrentOrNull())
+    if (CanvasSystem* s = w->GetSystem<CanvasSystem>()) s->RemoveLayoutTarget(this);
+}
 
 RectTransform* ScreenLayoutController::rect() const {
   return RectOf(gameObject());

@@ -18,6 +18,8 @@ class RectTransform;
 class ScreenLayoutController : public Component {
  public:
   virtual void ApplyScreenLayout() = 0;
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   RectTransform* rect() const;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas/Canvas.h"
+#include "engine/core/World.h"
+
 namespace engine {
 
 float Slider::Clamp(float v) const {
@@ -40,6 +43,17 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) {
   SetValue(minValue_ + (maxValue_ - minValue_) * t);
+}
+
+void Slider::OnEnable() {
+  Selectable::OnEnable();
+  World::Current().System<CanvasSystem>().AddLayoutTarget(this, CanvasSystem::LayoutKind::Slider);
+}
+
+void Slider::OnDisable() {
+  Selectable::OnDisable();
+  if (World* w = World::CurrentOrNull())
+    if (CanvasSystem* s = w->GetSystem<CanvasSystem>()) s->RemoveLayoutTarget(this);
 }
 
 void Slider::Awake() {

@@ -37,6 +37,8 @@ class Slider : public Selectable, public IDragHandler {
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   // Keeps the fill in step with the value (the parent's rectangle may have changed).
   void UpdateVisuals();
 

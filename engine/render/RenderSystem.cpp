@@ -1,14 +1,16 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/Light.h"
@@ -146,6 +148,8 @@ struct RenderSystem::Impl {
   // Frame target
   GLuint msFbo = 0, msColor = 0, msDepth = 0, resolveFbo = 0, resolveColor = 0;
   int width = 0, height = 0, samples = 0;
+  int wantedSamples = -1;
+  unsigned settingsRevision = 0;
   bool rendered = false;
 
   ~Impl() {
@@ -175,11 +179,10 @@ struct RenderSystem::Impl {
   }
 
   bool EnsureTarget(int w, int h) {
-    if (w == width && h == height && msFbo) return true;
+    const int wanted = WantedSamples();
+    if (w == width && h == height && msFbo && wanted == samples) return true;
     FreeTarget();
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::min(4, static_cast<int>(maxSamples));
+    samples = wanted;
     glGenFramebuffers(1, &msFbo);
     glGenRenderbuffers(1, &msColor);
     glGenRenderbuffers(1, &msDepth);
@@ -209,6 +212,24 @@ struct RenderSystem::Impl {
     width = w;
     height = h;
     return true;
+  }
+
+  // Multisampling from the setting "graphics.msaa": "off", "2x", "4x", or "auto" (the
+  // default): off on a software renderer, where 4x costs about half of a frame, else 4x.
+  int WantedSamples() {
+    if (settingsRevision == Settings::revision() && wantedSamples >= 0) return wantedSamples;
+    settingsRevision = Settings::revision();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    wantedSamples = std::clamp(
+        RenderSystem::SamplesFor(Settings::GetString("graphics.msaa", "auto"), RendererName()), 0,
+        static_cast<int>(maxSamples));
+    return wantedSamples;
+  }
+
+  static std::string RendererName() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
   }
 
   void Resolve() {
@@ -313,6 +334,22 @@ RenderSystem::~RenderSystem() = default;
 
 bool RenderSystem::initialised() const {
   return impl_->ok;
+}
+
+int RenderSystem::samples() const {
+  return impl_->samples;
+}
+
+int RenderSystem::SamplesFor(std::string_view setting, std::string_view renderer) {
+  if (setting == "off") return 0;
+  if (setting == "2x") return 2;
+  if (setting == "4x") return 4;
+  std::string name(renderer);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"})
+    if (name.find(software) != std::string::npos) return 0;
+  return 4;
 }
 
 bool RenderSystem::Initialise(std::string* error) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -19,8 +20,9 @@ struct RenderStats {
 };
 
 // The 3D renderer: draws what the main camera sees, during the frame's Render step, into a
-// multisampled target of Screen::width() x Screen::height(). Systems that draw later in the
-// frame (the canvas) draw into the same target. Needs a current GL 3.3 / GLES 3.0 context.
+// target of Screen::width() x Screen::height(), multisampled as the settings ask. Systems that draw
+// later in the frame (the canvas) draw into the same target. Needs a current GL 3.3 / GLES 3.0
+// context.
 class RenderSystem : public WorldSystem {
  public:
   // Draws before the canvas, which uses a higher order.
@@ -43,6 +45,11 @@ class RenderSystem : public WorldSystem {
   bool ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba);
 
   const RenderStats& stats() const { return stats_; }
+  // Samples of the frame target for the setting "graphics.msaa" ("off", "2x", "4x", "auto")
+  // on the named GL renderer: "auto" (or anything else) is off on a software renderer, 4x on a
+  // GPU.
+  static int SamplesFor(std::string_view setting, std::string_view renderer);
+  int samples() const;
   const DrawList& lastDrawList() const { return list_; }
 
  private:

@@ -141,3 +141,40 @@ TEST(LayoutTest, NewChildrenAreLaidOutByTheNextFrame) {
   s.rig.tw.Frame();
   EXPECT_NEAR(RectOf(added)->GetWorldCorners()[0].x, 200.0f, 1e-3f);
 }
+
+TEST(LayoutTest, GroupsArrangeOnlyWhileOnAndUnderACanvasOuterOnesFirst) {
+  Strip s(2);
+  // The inner column is made first, yet it must run after the row that sizes its rectangle.
+  auto* column = s.kids[1]->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  column->childControlWidth = true;
+  GameObject* inner = engine::NewUiObject("Inner", s.kids[1]);
+  RectOf(inner)->SetSizeDelta({10, 10});
+  auto* row = s.strip->AddComponent<engine::HorizontalLayoutGroup>();
+  row->childControlWidth = true;
+  row->childControlHeight = false;
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(s.Size(0).x, 500.0f, 1e-3f);
+  EXPECT_NEAR(RectOf(inner)->size().x, 500.0f, 1e-3f) << "sized by the column in the same pass";
+
+  // Switched off, the row leaves its children as they are; switched on again, it arranges them.
+  row->SetEnabled(false);
+  s.kids[0]->SetSizeDelta({100, 80});
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(s.Size(0).x, 100.0f, 1e-3f);
+  row->SetEnabled(true);
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(s.Size(0).x, 500.0f, 1e-3f);
+
+  // A group outside every canvas is not laid out until it is moved under one.
+  GameObject* loose = engine::NewUiObject("Loose");
+  RectOf(loose)->Place({0, 0}, {0, 0}, {300, 100});
+  auto* looseRow = loose->AddComponent<engine::HorizontalLayoutGroup>();
+  looseRow->childControlWidth = true;
+  GameObject* looseKid = engine::NewUiObject("LooseKid", loose->transform());
+  RectOf(looseKid)->SetSizeDelta({10, 10});
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(RectOf(looseKid)->size().x, 10.0f, 1e-3f);
+  loose->transform()->SetParent(s.rig.root->transform(), false);
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(RectOf(looseKid)->size().x, 300.0f, 1e-3f);
+}
