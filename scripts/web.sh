@@ -100,8 +100,11 @@ fi
 echo "web: building the game"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVORN_WEB_DEPS="$out/deps" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/game" -j "$jobs" | grep -E 'error|warning' || true
-test -f "$out/game/app/vorn.wasm"
+if ! cmake --build "$out/game" -j "$jobs" > "$out/game-build.log" 2>&1; then
+  grep -E 'error' "$out/game-build.log" | head -20 >&2
+  echo "web: the game did not build (all of it in $out/game-build.log)" >&2
+  exit 1
+fi
 
 site="$out/site"
 rm -rf "$site"; mkdir -p "$site"
@@ -120,9 +123,10 @@ if [ "$smoke" = 1 ]; then
   grep -q '"outcome":"\(victory\|defeat\)"' "$out/smoke.json"
 fi
 if [ "$browser" = 1 ]; then
-  python3 "$root/web/browser_test.py" --site "$site" --out "$out"
+  # Debian's own Python, which has the packages installed above.
+  /usr/bin/python3 "$root/web/browser_test.py" --site "$site" --out "$out"
 fi
 if [ "$serve" = 1 ]; then
   echo "web: serving $site at http://$host:$port/ (Ctrl-C stops it)"
-  exec python3 -m http.server --bind "$host" --directory "$site" "$port"
+  exec /usr/bin/python3 -m http.server --bind "$host" --directory "$site" "$port"
 fi

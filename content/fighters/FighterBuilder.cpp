@@ -303,6 +303,9 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     mover->speed = 0.4f;
     mover->switchTimerMin = 1.5f;
     mover->switchTimerMax = 3.0f;
+    // The hips: once the corpse has flown a while they freeze, and the limbs hanging on them
+    // settle and sleep.
+    mover->rb = bodies[0];
     fighter->SetEnabled(false);
     root->SetActive(false);
   }

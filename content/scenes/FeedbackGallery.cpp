@@ -118,11 +118,10 @@ void Stage(engine::Scene& scene) {
     look->material->mainTextureScale = glm::vec2(12.0f);
   }
 
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.2f, -3.6f));
   cam->transform()->LookAt(glm::vec3(0.0f, 1.0f, 0.0f));
-  cam->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+  engine::Camera::AddMain(cam)->fieldOfView = 55.0f;
 }
 
 // One face per expression, on a head-coloured disc, with its name.

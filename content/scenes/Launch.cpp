@@ -6,12 +6,15 @@
 #include "content/Registry.h"
 #include "content/campaign/CampaignData.h"
 #include "content/campaign/GlobalCanvas.h"
+#include "content/ui/Windows.h"
+#include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
+#include "game/pilot/BetweenFightsPilot.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analitic.h"
 #include "game/ui/UI_GlobalCanvas.h"
@@ -46,6 +49,9 @@ void BuildLaunch(engine::Scene& scene) {
   loader->firstPriceDamage = campaign->firstPriceDamage;
   loader->stepPriceDamage = campaign->stepPriceDamage;
   loader->adsManager = launch->AddComponent<game::AdsManager>();
+  BuildHouseAd(launch);
+  // With --autoplay a pilot plays the windows between the fights too.
+  if (engine::CommandLine::Has("autoplay")) launch->AddComponent<game::BetweenFightsPilot>();
   launch->AddComponent<game::Analitic>();
 }
 

@@ -284,7 +284,7 @@ void Vorn_DollController::OnDeath() {
 }
 
 void Vorn_DollController::ContinueGame() {
-  transform()->SetPositionAndRotation(startPosition, startRotation);
+  transform()->Teleport(startPosition, startRotation);
   isLife = true;
   if (faceController) faceController->OnContinueFight();
   fighting = true;
@@ -475,7 +475,7 @@ void Vorn_DollController::AttachWeapon(engine::GameObject* clone) {
 
 void Vorn_DollController::CopyBaseData(const Vorn_DollController& other, float hpMultiplier,
                                        float damageMultiplier) {
-  transform()->SetPositionAndRotation(other.startPosition, other.startRotation);
+  transform()->Teleport(other.startPosition, other.startRotation);
   startPosition = other.startPosition;
   startRotation = other.startRotation;
   hp_slider = other.hp_slider;

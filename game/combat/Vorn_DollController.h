@@ -28,8 +28,8 @@ class UI_Vorn_MainCanvas;
 
 // One fighter: the player's and every enemy are this component with different settings. Holds
 // health, damage, the driven limbs and the fight state; asks the director which side it is on.
-// Fields that the scene gives are transforms in the editor; here they are the objects that own
-// those transforms.
+// Fields that name a place in the scene hold the object at that place (its transform comes with
+// it).
 class Vorn_DollController : public engine::Component {
  public:
   // One driven limb: the part that is pulled and the point it is pulled toward.

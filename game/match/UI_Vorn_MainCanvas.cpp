@@ -117,7 +117,7 @@ void UI_Vorn_MainCanvas::SpawnEnemies() {
       // its start position.
       engine::BuildScope scope;
       go = engine::Instantiate(prefab);
-      if (go) go->transform()->SetPosition(spawn);
+      if (go) go->transform()->Teleport(spawn);
     }
     Vorn_DollController* fighter = go ? go->GetComponent<Vorn_DollController>() : nullptr;
     GyroMoveController* mover = go ? go->GetComponent<GyroMoveController>() : nullptr;
@@ -372,12 +372,13 @@ engine::Routine UI_Vorn_MainCanvas::LoadScene_Coroutine(bool victory) {
       finalWindow->OnVictory();
     else
       finalWindow->OnDefeat();
+    co_return;
   }
+  // A scene without a result window still pays and goes on.
   PayAndGoOn(victory);
 }
 
 void UI_Vorn_MainCanvas::PayAndGoOn(bool victory) {
-  // Stands in for the result window until it pays and leads on itself.
   Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
   if (!loader) {
     engine::Log::Info("UI_Vorn_MainCanvas: no campaign; the level ends here");

@@ -1,17 +1,90 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-// The upgrade shop shown before a level. Prices and purchases come with the shop; until then
-// nothing is affordable and no weapon has been earned.
+class UI_ChangeCharacterPlayer;
+class UI_SelectWeapon;
+class UI_YesNoMessageBox;
+
+enum class PayMethod : std::int32_t { Coins = 0, AD = 1 };
+
+const char* ToString(PayMethod m);
+
+// The shop before a fight: health and damage upgrades at prices that grow with each purchase,
+// or once a visit for watching an advertisement when the coins do not suffice; the weapon
+// window, the character offer and the start of the fight.
 class UI_StartBonusesCanvas : public engine::Component {
  public:
-  void Init() {}
-  bool CheckPrices() { return false; }
-  bool CheckExistNewWeapon() { return false; }
-  bool CheckPriceDamage() { return false; }
+  engine::Ref<engine::Button> buttonStart;
+  engine::Ref<engine::Button> buttonHP;
+  engine::Ref<engine::Text> labelHP;
+  engine::Ref<engine::Text> labelPriceHP;
+  engine::Ref<engine::Image> iconAdHP;
+  engine::Ref<engine::Button> buttonDamage;
+  engine::Ref<engine::Text> labelDamage;
+  engine::Ref<engine::Text> labelPriceDamage;
+  engine::Ref<engine::Image> iconAdDamage;
+  engine::Ref<engine::Button> buttonWeapons;
+  engine::Ref<engine::Image> iconWeapons;
+  engine::Ref<UI_SelectWeapon> weaponsWindow;
+  engine::Ref<engine::Button> buttonCharacter;
+  engine::Ref<UI_ChangeCharacterPlayer> charactersWindow;
+  engine::Ref<UI_YesNoMessageBox> messageBox;
+  std::string pricePostfix = "$";
+  std::string levelPrefix = "Lvl. ";
+  float stepHP = 2.0f;
+  std::int32_t priceHP = 1;
+  std::int32_t stepPriceHP = 1;
+  float stepDamage = 3.0f;
+  std::int32_t priceDamage = 1;
+  std::int32_t stepPriceDamage = 1;
+  bool flag_change_character = false;
+  bool flag_Use_Damage_AD = false;
+  bool flag_Use_HP_AD = false;
+  PayMethod payMethodHP = PayMethod::Coins;
+  PayMethod payMethodDamage = PayMethod::Coins;
+
+  void Init();
+  bool CheckPrices() const;
+  bool CheckExistNewWeapon() const;
+  bool CheckPriceDamage() const;
+  void Update_UI();
+  void UpdateButtons();
+  void SetPayMethodHP(PayMethod m);
+  void SetPayMethodDamage(PayMethod m);
+  void OnUpgradeHP();
+  void OnUpgradeDamage();
+  void UpgradeHP_ForAD();
+  void UpgradeDamage_ForAD();
+  void UpgradeDataHP();
+  void UpgradeDataDamage();
+  void OpenSelectWeapons();
+  void OpenCharactersWindow();
+  void OnStartLevel();
+  void CloseSubWindow();
+  void UpdateCurrentWeaponIcon();
+
+  // The formula prices: first price plus step times the upgrades bought.
+  std::int32_t FormulaPriceHP() const;
+  std::int32_t FormulaPriceDamage() const;
+
+  void Start() override;
+
+ private:
+  bool AdReady() const;
+  void HideMessageBox();
 };
 
 }  // namespace game

@@ -23,8 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/PlayerData.h"
 #include "game/campaign/Vorn_SceneLoader.h"
@@ -230,8 +230,11 @@ TEST(CampaignRunTest, LevelsInARowCrossIntoTheNextMissionAndTheNextRunGoesOnFrom
   ASSERT_EQ(r["scenesLoaded"].size(), 5u);
   EXPECT_EQ(r["scenesLoaded"][0], "Level_1_5") << "resumed at the boss";
   ASSERT_GE(r["victories"].get<int>(), 1) << "the pilot beat the boss at least once: " << r.dump();
-  EXPECT_EQ(r["currentMission"], 1) << "crossed into the second mission";
-  EXPECT_EQ(r["currentLevel"], r["victories"].get<int>() - 1);
+  // Each win moves one level on from the first mission's fifth; a loss plays the level again.
+  const int reached = 4 + r["victories"].get<int>();
+  EXPECT_GE(r["currentMission"].get<int>(), 1) << "crossed into the second mission";
+  EXPECT_EQ(r["currentMission"], reached / 5);
+  EXPECT_EQ(r["currentLevel"], reached % 5);
   EXPECT_EQ(r["currentRotation"], 0);
   EXPECT_GT(r["coins"].get<int>(), 500);
   for (const char* file :
@@ -241,7 +244,8 @@ TEST(CampaignRunTest, LevelsInARowCrossIntoTheNextMissionAndTheNextRunGoesOnFrom
   const RunResult second =
       Vorn("--headless --autoplay --levels 1 --report --seed 3 --data-dir " + data.str());
   ASSERT_EQ(second.status, 0) << second.err;
-  const std::string expected = "Level_2_" + std::to_string(r["currentLevel"].get<int>() + 1);
+  const std::string expected = "Level_" + std::to_string(r["currentMission"].get<int>() + 1) +
+                               "_" + std::to_string(r["currentLevel"].get<int>() + 1);
   ASSERT_FALSE(second.report["scenesLoaded"].empty());
   EXPECT_EQ(second.report["scenesLoaded"][0], expected) << "where the first run left off";
   EXPECT_GE(second.report["coins"].get<int>(), r["coins"].get<int>()) << "coins intact";

@@ -24,9 +24,8 @@ class CameraDirectorTest : public vorn_test::FightFixture {
   // The main camera with its brain and the director, the seven shots (the battle view below
   // the rest, as a scene must have it) and the six look points; then a fight of `enemies`.
   void MakeRig(int enemies = 3) {
-    GameObject* cam = tw.New("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>();
+    GameObject* cam = tw.New("Camera");
+    engine::Camera::AddMain(cam);
     brain = cam->AddComponent<engine::CameraBrain>();
     shots = cam->AddComponent<game::Vorn_CameraController>();
     shots->offsetBattlePoints = kOffset;
@@ -291,7 +290,7 @@ TEST_F(CameraDirectorTest, AWinRoutineStartedLaterDoesNotStopTheFirst) {
 
 TEST(CameraDirectorAloneTest, WithoutADirectorItSaysSoAndKeepsGoing) {
   vorn_test::TestWorld tw;
-  GameObject* cam = tw.New("Main Camera");
+  GameObject* cam = tw.New("Camera");
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
   tw.Frames(2);
   shots->ContinueGame();
