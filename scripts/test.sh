@@ -16,7 +16,9 @@ echo "== build $(basename "$dir")"
 bash "$root/scripts/build.sh" "$dir" -DVORN_WERROR=ON -DVORN_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
 echo "== test $(basename "$dir")"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# intercept_tls_get_addr=0: the leak check at exit otherwise trips over the thread-local storage
+# of libraries loaded at run time (a fatal "Tracer caught signal 11", exit status 134).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp"
 (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
