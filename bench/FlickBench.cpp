@@ -23,10 +23,10 @@
 
 #include "bench/BenchFight.h"
 #include "content/fighters/FighterTemplates.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
@@ -63,7 +63,7 @@ float MinimumJerk(float t) {
   return t * t * t * (10.0f + t * (-15.0f + 6.0f * t));
 }
 
-constexpr int kTries = 45;
+constexpr int kTries = 90;
 constexpr int kTemplates = 3;
 
 // Watches one limb's contacts with the enemy: whether it touched at all, and its fastest

@@ -36,8 +36,9 @@ void TorsoLean::FixedUpdate() {
   float goal = glm::degrees(std::atan2(aim.z, aim.y) - std::atan2(rest.z, rest.y));
   if (!std::isfinite(goal)) goal = 0.0f;
   goal = std::clamp(goal, -maxBack, maxLean);
-  const float step = maxRate * engine::Time::fixedDeltaTime();
-  lean_ += std::clamp(goal - lean_, -step, step);
+  // Into the lean fast, back out of it gently: a head-butt does not whip back.
+  const float dt = engine::Time::fixedDeltaTime();
+  lean_ += std::clamp(goal - lean_, -returnRate * dt, maxRate * dt);
 
   const glm::quat turn = glm::angleAxis(glm::radians(lean_), glm::vec3(1.0f, 0.0f, 0.0f));
   const glm::vec3 local = waist + turn * (torsoRest_ - waist);

@@ -17,7 +17,9 @@ class Vorn_DollController;
 // Leans a fighter's carried (kinematic) torso from the waist toward where its head is pulled,
 // so that a head-butt reaches: the neck alone lets the head move a hand's breadth. The lean
 // follows the head target's offset from its rest at no more than `maxRate` degrees a second, so
-// a quick flick of the head swings the torso and the head hard while a slow push only tilts it.
+// a quick flick of the head swings the torso and the head hard while a slow push only tilts it;
+// it straightens again at `returnRate`, so that the head does not whip back into the opponent's
+// guard as the handle lets go.
 // It works only while the fighter drives its limbs and the torso is carried; once the body goes
 // limp it lets go.
 class TorsoLean : public engine::Component {
@@ -28,6 +30,7 @@ class TorsoLean : public engine::Component {
   float maxLean = 40.0f;  // degrees forward
   float maxBack = 10.0f;  // degrees backward
   float maxRate = 1400.0f;
+  float returnRate = 300.0f;  // degrees a second back toward upright
 
   float lean() const { return lean_; }
 
