@@ -165,6 +165,45 @@ TEST_F(MatchOutcomeTest, TheLastEnemysDeathFirstIsAVictoryThatHolds) {
   EXPECT_EQ(engine::RunReport::fields()["outcome"], "victory");
 }
 
+// The last enemy and the player struck down in one physics step (a trade of blows): the
+// outcome is decided once, by which death came first within the step, and holds.
+class TradeInOneStepTest : public MatchOutcomeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TradeInOneStepTest, TheLastEnemyAndThePlayerDyingInOnePhysicsStepEndInOneOutcome) {
+  struct Trade : engine::Component {
+    game::Vorn_DollController* first = nullptr;
+    game::Vorn_DollController* second = nullptr;
+    bool armed = false;
+    void FixedUpdate() override {
+      if (!armed) return;
+      armed = false;
+      first->ChangeHP(-1000.0f);
+      second->ChangeHP(-1000.0f);
+    }
+  };
+  const bool enemyFirst = GetParam();
+  MakeStagedFight(1);
+  BeginFirstFight();
+  auto* trade = tw.New("Trade")->AddComponent<Trade>();
+  trade->first = enemyFirst ? Enemy(0) : player;
+  trade->second = enemyFirst ? player : Enemy(0);
+  trade->armed = true;
+  tw.Frame();
+  tw.Frame();
+  ASSERT_TRUE(director->Result());
+  EXPECT_EQ(On(director->VictoryCanvas), enemyFirst);
+  EXPECT_EQ(On(director->DefeatCanvas), !enemyFirst);
+  EXPECT_EQ(engine::RunReport::fields()["outcome"], enemyFirst ? "victory" : "defeat");
+  tw.Seconds(1.0);
+  EXPECT_EQ(On(director->VictoryCanvas), enemyFirst) << "the outcome holds";
+  EXPECT_EQ(On(director->DefeatCanvas), !enemyFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoseDeathComesFirst, TradeInOneStepTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? std::string("EnemyFirst") : std::string("PlayerFirst");
+                         });
+
 TEST_F(MatchOutcomeTest, ResurrectionRestoresTheFightWithThreeSecondsOfImmunity) {
   // A later launch of this version: the campaign's start-up leaves the profile as it is.
   engine::Prefs::SetString("app_version", engine::Application::version());
@@ -194,10 +233,16 @@ TEST_F(MatchOutcomeTest, ResurrectionRestoresTheFightWithThreeSecondsOfImmunity)
   tw.Seconds(3.5);
   EXPECT_FALSE(On(director->DefeatCanvas)) << "no hand-over while the offer is open";
 
+  EXPECT_LT(playerBar->shownValue(), 0.05f) << "the player's bar showed the death";
+  const float enemyBarBefore = enemyBar->shownValue();
   director->ResurrectPlayer();
   EXPECT_FALSE(director->Result());
   EXPECT_TRUE(player->isLife);
   EXPECT_FLOAT_EQ(player->currentHP, 150.0f) << "full profile health";
+  // What the player sees says so too: a full bar, and the enemy's as it was.
+  EXPECT_FLOAT_EQ(playerBar->shownValue(), 1.0f);
+  EXPECT_NE(playerBar->shownText().find("150"), std::string::npos) << playerBar->shownText();
+  EXPECT_FLOAT_EQ(enemyBar->shownValue(), enemyBarBefore);
   EXPECT_FLOAT_EQ(Enemy(0)->currentHP, enemyHP) << "the enemy keeps its health";
   EXPECT_EQ(player->transform()->position(), glm::vec3(0.0f)) << "back at its start";
   EXPECT_TRUE(On(director->WidgetsContainer));
