@@ -192,8 +192,6 @@ UpgradeCard Upgrade(GameObject* panel, const char* name, float x, IconShape icon
       k::Text(priceTag, "Price", kCentre, {0.0f, -55.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
   card.adSign = k::Icon(priceTag, "AdSign", kCentre, {0.0f, 0.0f}, {96.0f, 96.0f},
                         Icon(IconShape::AdSign), k::kWhite);
-  engine::RectOf(card.price)->SetPivot({0.5f, 0.5f});
-  engine::RectOf(card.price)->SetAnchoredPosition({0.0f, 0.0f});
   card.adSign->gameObject()->SetActive(false);
   return card;
 }
@@ -229,13 +227,13 @@ game::UI_StartBonusesCanvas* BuildShop(GameObject* canvas) {
   shop->iconWeapons = k::Icon(weapons->gameObject(), "Icon", {0.0f, 0.5f}, {20.0f, 0.0f},
                               {120.0f, 120.0f}, Icon(IconShape::Fist), k::kWhite);
   engine::RectOf(shop->iconWeapons.get())->SetPivot({0.0f, 0.5f});
-  k::Text(weapons->gameObject(), "Caption", {0.5f, 0.5f}, {60.0f, -50.0f}, {240.0f, 100.0f},
-          "WEAPON", 54.0f, k::kWhite);
+  k::Text(weapons->gameObject(), "Caption", {0.5f, 0.5f}, {60.0f, 0.0f}, {240.0f, 100.0f}, "WEAPON",
+          54.0f, k::kWhite);
   shop->buttonWeapons = weapons;
   engine::Button* character = k::Button(panel, "CharacterButton", kBottom, {230.0f, 230.0f},
                                         {400.0f, 150.0f}, k::kAdButton, "", 56.0f);
   k::AdSign(character->gameObject(), 96.0f);
-  k::Text(character->gameObject(), "Caption", {0.5f, 0.5f}, {50.0f, -50.0f}, {260.0f, 100.0f},
+  k::Text(character->gameObject(), "Caption", {0.5f, 0.5f}, {50.0f, 0.0f}, {260.0f, 100.0f},
           "CHAMPION", 54.0f, k::kWhite);
   shop->buttonCharacter = character;
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/Time.h"
@@ -58,6 +59,8 @@ void BetweenFightsPilot::Press(engine::Button* button) {
   engine::Input::InjectPointerDown(at_);
   down_ = true;
   ++presses;
+  engine::Log::Info("pilot: presses " + button->gameObject()->name() + " at frame " +
+                    std::to_string(engine::Time::frameCount()));
 }
 
 void BetweenFightsPilot::Think() {

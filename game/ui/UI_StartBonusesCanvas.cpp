@@ -113,6 +113,10 @@ void UI_StartBonusesCanvas::Start() {
   bind(buttonDamage, [this] { OnUpgradeDamage(); });
 }
 
+void UI_StartBonusesCanvas::Update() {
+  if (AdReady() != shownReady_) Update_UI();
+}
+
 void UI_StartBonusesCanvas::Update_UI() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->globalCanvas) gm->globalCanvas->UpdateUI();
@@ -130,6 +134,7 @@ void UI_StartBonusesCanvas::UpdateButtons() {
   const GameManager* gm = GameManager::Instance();
   const std::int32_t coins = gm ? gm->playerData.coins : 0;
   const bool ready = AdReady();
+  shownReady_ = ready;
   engine::Log::Info(std::string("HP : ") + Bool(flag_Use_HP_AD) + "  :  " + Bool(ready) + "  :  " +
                     std::to_string(coins) + "  :  " + std::to_string(FormulaPriceHP()));
   auto decide = [&](std::int32_t price, bool usedAd, auto setPay, engine::Button* button) {
