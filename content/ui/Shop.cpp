@@ -53,6 +53,11 @@ const engine::Prefab* WeaponCellTemplate() {
         cell->weaponButton = button;
         cell->WeaponIcon = k::Icon(go, "Icon", kCentre, {0.0f, 0.0f}, {170.0f, 170.0f},
                                    Icon(IconShape::Fist), k::kWhite);
+        // The sign first: a locked cell's lock dims it.
+        GameObject* ad = k::At("AdSign", go, {1.0f, 1.0f}, {-8.0f, -8.0f}, {80.0f, 80.0f});
+        engine::RectOf(ad)->SetPivot({1.0f, 1.0f});
+        ui::Picture(ad, Icon(IconShape::AdSign), k::kAdButton);
+        cell->LockIconAD = ad;
         GameObject* lock = k::At("Lock", go, kCentre, {0.0f, 0.0f}, {220.0f, 220.0f});
         ui::Picture(lock, engine::Sprites::RoundedPanel(28), glm::vec4(0.03f, 0.03f, 0.06f, 0.72f),
                     engine::Image::Type::Sliced);
@@ -60,10 +65,6 @@ const engine::Prefab* WeaponCellTemplate() {
                 k::kFaint);
         lock->SetActive(false);
         cell->LockGO = lock;
-        GameObject* ad = k::At("AdSign", go, {1.0f, 1.0f}, {-8.0f, -8.0f}, {80.0f, 80.0f});
-        engine::RectOf(ad)->SetPivot({1.0f, 1.0f});
-        ui::Picture(ad, Icon(IconShape::AdSign), k::kAdButton);
-        cell->LockIconAD = ad;
         return go;
       });
   return prefab;

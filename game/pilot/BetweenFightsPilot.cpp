@@ -149,8 +149,11 @@ bool BetweenFightsPilot::PlayShop() {
   UI_StartBonusesCanvas* shop = director ? director->startBonusesCanvas.get() : nullptr;
   if (!gm || !Shown(shop)) return false;
   if (visit_ != shop) {
+    // A new shop: a look at it first, as a player reads the prices.
     visit_ = shop;
     buysThisVisit_ = 0;
+    thinkLeft_ = engine::Random::Range(1.5f, 2.5f);
+    return false;
   }
   const PlayerData& p = gm->playerData;
   if (UI_SelectWeapon* weapons = shop->weaponsWindow.get(); Shown(weapons)) {
