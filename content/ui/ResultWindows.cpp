@@ -82,6 +82,8 @@ game::UI_Vorn_FinalWindow* BuildFinalWindow(GameObject* canvas) {
   // The next weapon: its silhouette, its icon filling from the bottom, the percentage.
   GameObject* gift = k::At("Gift", panel, kTop, {0.0f, -620.0f}, {700.0f, 380.0f});
   window->giftGO = gift;
+  // The weapon progress is a victory's: a defeat earns no experience.
+  window->activateVictory.push_back(gift);
   k::Text(gift, "Caption", kTop, {0.0f, 0.0f}, {700.0f, 60.0f}, "NEXT WEAPON", 48.0f, k::kFaint);
   // The gift opening, behind the icon: a burst of gold and a word beside it.
   GameObject* open = k::At("OpenGift", gift, kTop, {0.0f, -40.0f}, {700.0f, 320.0f});
@@ -92,10 +94,10 @@ game::UI_Vorn_FinalWindow* BuildFinalWindow(GameObject* canvas) {
   window->openGiftEffect = open;
   GameObject* iconBox = k::At("Icon", gift, kTop, {-110.0f, -70.0f}, {260.0f, 260.0f});
   k::Icon(iconBox, "Back", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 260.0f}, engine::Sprites::Circle(),
-          glm::vec4(0.06f, 0.07f, 0.11f, 1.0f));
+          glm::vec4(0.3f, 0.34f, 0.46f, 1.0f));
   window->rewardWeaponShasow =
       k::Icon(iconBox, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-              Icon(IconShape::Sword), glm::vec4(0.25f, 0.27f, 0.34f, 1.0f));
+              Icon(IconShape::Sword), glm::vec4(0.04f, 0.04f, 0.07f, 1.0f));
   engine::Image* fill = k::Icon(iconBox, "Fill", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
                                 Icon(IconShape::Sword), k::kWhite);
   fill->type = engine::Image::Type::Filled;

@@ -153,8 +153,10 @@ game::UI_ChangeCharacterPlayer* BuildCharacterWindow(GameObject* parent) {
 game::UI_YesNoMessageBox* BuildMessageBox(GameObject* parent) {
   GameObject* root = k::WindowRoot("YesNoMessageBox", parent, 0.6f);
   auto* box = root->AddComponent<game::UI_YesNoMessageBox>();
-  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 620.0f}, 40.0f);
-  k::Text(panel, "Question", kTop, {0.0f, -70.0f}, {700.0f, 200.0f},
+  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f);
+  k::Icon(panel, "Sign", kTop, {0.0f, -40.0f}, {120.0f, 120.0f}, Icon(IconShape::AdSign),
+          k::kAdButton);
+  k::Text(panel, "Question", kTop, {0.0f, -170.0f}, {700.0f, 110.0f},
           "Watch a video for this upgrade?", 64.0f, k::kWhite);
   engine::Button* yes = k::Button(panel, "YesButton", {0.0f, 0.0f}, {60.0f, 60.0f},
                                   {300.0f, 160.0f}, k::kAdButton, "YES", 72.0f);
