@@ -108,16 +108,21 @@ game::UI_Vorn_FinalWindow* BuildFinalWindow(GameObject* canvas) {
   window->rewardWeaponProgressLabel =
       k::Text(gift, "Percent", kTop, {170.0f, -150.0f}, {300.0f, 120.0f}, "0%", 100.0f, k::kWhite);
 
+  // A defeat's word where a victory shows the weapon bar.
+  engine::Text* again = k::Text(panel, "TryAgain", kTop, {0.0f, -700.0f}, {780.0f, 200.0f},
+                                "So close!\nHit faster, land more.", 66.0f, k::kFaint);
+  window->activateDefeat.push_back(again->gameObject());
+
   engine::Text* label = nullptr;
   window->continueButton = k::Button(panel, "ContinueButton", kBottom, {0.0f, 60.0f},
                                      {660.0f, 180.0f}, k::kMain, "CONTINUE", 84.0f, &label);
   label->text = "";
   engine::Text* next = k::Text(window->continueButton->gameObject(), "Next", {0.5f, 0.5f},
                                {0.0f, 0.0f}, {600.0f, 160.0f}, "CONTINUE", 84.0f, k::kWhite);
-  engine::Text* again = k::Text(window->continueButton->gameObject(), "Again", {0.5f, 0.5f},
-                                {0.0f, 0.0f}, {600.0f, 160.0f}, "RESTART", 84.0f, k::kWhite);
+  engine::Text* restart = k::Text(window->continueButton->gameObject(), "Again", {0.5f, 0.5f},
+                                  {0.0f, 0.0f}, {600.0f, 160.0f}, "RESTART", 84.0f, k::kWhite);
   window->activateVictory.push_back(next->gameObject());
-  window->activateDefeat.push_back(again->gameObject());
+  window->activateDefeat.push_back(restart->gameObject());
 
   window->bonusFinalRewardWindow = BuildBonusWindow(root);
   root->SetActive(false);
