@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "content/campaign/CampaignData.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavFileDevice.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -16,10 +18,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/core/Screen.h"
+#include "engine/physics/Physics.h"
 
 namespace vorn_app {
 namespace {
@@ -38,6 +41,8 @@ const char* kUsage =
     "  --window WxH        window size in pixels (default 540x960)\n"
     "  --screenshot FILE   render frame N (--frames, default 1) to a PNG and exit\n"
     "  --autoplay          a pilot plays in place of the player\n"
+    "  --mute              no sound this run (the saved sound setting is left as it is)\n"
+    "  --record-audio FILE write the game's sound to a 16-bit WAV instead of the speakers\n"
     "  --until-outcome     stop once the fight has an outcome\n"
     "  --levels N          play N levels of the campaign from the launch scene, then stop\n"
     "  --max-seconds S     with --until-outcome or --levels: game seconds before giving up\n"
@@ -118,6 +123,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
       o.autoplay = true;
     } else if (arg == "--until-outcome") {
       o.untilOutcome = true;
+    } else if (arg == "--mute") {
+      o.mute = true;
+    } else if (arg == "--record-audio") {
+      if (!value(v) || v.empty()) return Fail("--record-audio needs a file name");
+      o.recordAudio = v;
     } else if (arg == "--scene") {
       if (!value(v) || v.empty()) return Fail("--scene needs a name");
       o.scene = v;
@@ -243,14 +253,45 @@ void PrintReport(const RunOptions& o, const RunClock& clock) {
   j["wallSeconds"] = Round3(clock.wallSeconds);
   j["seed"] = o.seed;
   j["peakRssMB"] = Round3(PeakRssMB());
+  j["bodies"] = engine::Physics::bodyCount();
+  j["sleepingBodies"] = engine::Physics::sleepingBodyCount();
   for (auto it = engine::RunReport::fields().begin(); it != engine::RunReport::fields().end(); ++it)
     j[it.key()] = it.value();
   std::printf("%s\n", engine::ToCompactJson(j).c_str());
   std::fflush(stdout);
 }
 
+bool InstallAudio(engine::World& world, const RunOptions& o,
+                  std::unique_ptr<engine::AudioDevice> speakers, const std::string& speakersMissing,
+                  std::string* error) {
+  engine::AudioOptions a;
+  a.mute = o.mute;
+  if (!o.recordAudio.empty()) {
+    // Paced by the game's frames, so a headless run records as well as a windowed one.
+    auto file = std::make_unique<engine::WavFileDevice>();
+    if (!file->Open(o.recordAudio, error)) return false;
+    a.device = std::move(file);
+  } else if (speakers) {
+    a.device = std::move(speakers);
+  } else {
+    a.silentReason = speakersMissing;
+  }
+  world.AddSystem<engine::AudioSystem>(std::move(a))->Start();
+  return true;
+}
+
+bool FinishAudio(engine::World& world, std::string* error) {
+  engine::AudioSystem* audio = world.GetSystem<engine::AudioSystem>();
+  return !audio || audio->Finish(error);
+}
+
 int RunHeadless(const RunOptions& o) {
   engine::World world;
+  std::string error;
+  if (!InstallAudio(world, o, nullptr, "headless run", &error)) {
+    std::fprintf(stderr, "vorn: %s\n", error.c_str());
+    return 1;
+  }
   if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
   RunClock clock;
   const auto start = std::chrono::steady_clock::now();
@@ -262,6 +303,10 @@ int RunHeadless(const RunOptions& o) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   world.SendApplicationQuit();
   PrintReport(o, clock);
+  if (!FinishAudio(world, &error)) {
+    std::fprintf(stderr, "vorn: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
 

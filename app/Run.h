@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine {
+class AudioDevice;
+class World;
+}  // namespace engine
 
 namespace vorn_app {
 
@@ -22,6 +28,8 @@ struct RunOptions {
   std::string screenshot;
   int windowWidth = 540;
   int windowHeight = 960;
+  bool mute = false;
+  std::string recordAudio;
   std::optional<double> storeSoakSeconds;
 };
 
@@ -44,6 +52,13 @@ struct RunClock {
 };
 bool ShouldStop(const RunOptions& options, const RunClock& clock);
 void PrintReport(const RunOptions& options, const RunClock& clock);
+// The run's sound: recorded to --record-audio's file, else played on the speakers when there
+// are some, else silent (speakersMissing says why). False with the reason when the recording
+// cannot be made. FinishAudio closes it; false with the reason when it could not be written.
+bool InstallAudio(engine::World& world, const RunOptions& options,
+                  std::unique_ptr<engine::AudioDevice> speakers, const std::string& speakersMissing,
+                  std::string* error);
+bool FinishAudio(engine::World& world, std::string* error);
 // The store under load (--store-soak): checks that the store loaded whole, then saves an
 // increasing counter for the given seconds; returns the exit status.
 int RunStoreSoak(const RunOptions& options);

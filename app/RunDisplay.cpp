@@ -8,11 +8,13 @@
 
 #include "app/Run.h"
 #include "content/hud/TitleCard.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Picture.h"
 
 namespace vorn_app {
@@ -45,6 +47,21 @@ void ShowTitleCard(engine::World& world, engine::Display& display) {
                     " ms after start");
 }
 
+// What a phone's notch and bars cover, to try the layout on a desktop window: the setting
+// "screen.safeInsets" (or VORN_SCREEN_SAFEINSETS) as "left,bottom,right,top" in pixels.
+void ApplySafeInsetsSetting() {
+  const std::string text = engine::Settings::GetString("screen.safeInsets");
+  if (text.empty()) return;
+  glm::vec4 in(0.0f);
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &in.x, &in.y, &in.z, &in.w, &rest) != 4) {
+    engine::Log::Warning("screen.safeInsets: '" + text +
+                         "' is not left,bottom,right,top in pixels; ignored");
+    return;
+  }
+  engine::Screen::SetSafeInsets(in);
+}
+
 }  // namespace
 
 int RunWithDisplay(const RunOptions& o) {
@@ -71,6 +88,8 @@ int RunWithDisplay(const RunOptions& o) {
     return 1;
   }
 
+  ApplySafeInsetsSetting();
+
   int status = 0;
   {
     // The world goes before the display: its renderer frees GL objects in a live context.
@@ -81,6 +100,18 @@ int RunWithDisplay(const RunOptions& o) {
     }
     // Screenshots show frame N of the scene itself.
     if (!screenshot) ShowTitleCard(world, *display);
+    // Screenshots and recordings need no speakers.
+    std::string noSpeakers = "no sound for a screenshot";
+    std::unique_ptr<engine::AudioDevice> speakers;
+    if (!screenshot && o.recordAudio.empty()) {
+      std::string why;
+      speakers = display->OpenAudioDevice(&why);
+      noSpeakers = "no sound device (" + why + ")";
+    }
+    if (!InstallAudio(world, o, std::move(speakers), noSpeakers, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      return 1;
+    }
     if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
 
     const long shotFrame = o.frames ? std::max(1L, *o.frames) : 1L;
@@ -130,6 +161,10 @@ int RunWithDisplay(const RunOptions& o) {
     clock.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     world.SendApplicationQuit();
     PrintReport(o, clock);
+    if (!FinishAudio(world, &error)) {
+      std::fprintf(stderr, "vorn: %s\n", error.c_str());
+      status = 1;
+    }
   }
   return status;
 }

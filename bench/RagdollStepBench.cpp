@@ -198,21 +198,12 @@ btVector3 Bt(const glm::vec3& v) {
   return {v.x, v.y, v.z};
 }
 
-btMatrix3x3 BasisFor(JointKind kind, const glm::vec3& axisIn) {
-  btVector3 axis = Bt(axisIn).normalized();
-  if (kind == JointKind::Hinge) {
-    const btVector3 other = std::abs(axis.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
-    const btVector3 x = axis.cross(other).normalized();
-    const btVector3 y = axis.cross(x);
-    return btMatrix3x3(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z());
-  }
-  btVector3 swing(0, 1, 0);
-  swing = swing - axis * axis.dot(swing);
-  if (swing.length2() < 1e-6f) swing = axis.cross(btVector3(1, 0, 0));
-  swing.normalize();
-  const btVector3 z = axis.cross(swing);
-  return btMatrix3x3(axis.x(), swing.x(), z.x(), axis.y(), swing.y(), z.y(), axis.z(), swing.z(),
-                     z.z());
+// The engine's own joint frame, so that the raw scene's joints bend as the engine's do.
+btMatrix3x3 BasisFor(JointKind kind, const glm::vec3& axis) {
+  const glm::mat3 m = engine::JointFrameBasis(
+      kind == JointKind::Hinge ? engine::JointFrameKind::Hinge : engine::JointFrameKind::Character,
+      axis, glm::vec3(0.0f, 1.0f, 0.0f));
+  return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
 }
 
 struct RawScene {

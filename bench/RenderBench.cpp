@@ -45,11 +45,10 @@ engine::Camera* BuildFightView() {
   b->transform()->SetPosition({0.8f, 0, 0});
   b->transform()->SetEulerAngles({0, -90, 0});
 
-  engine::GameObject* cam = engine::NewGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  engine::GameObject* cam = engine::NewGameObject("Camera");
   cam->transform()->SetPosition({0.0f, 1.4f, -5.5f});
   cam->transform()->SetEulerAngles({8.0f, 0.0f, 0.0f});
-  return cam->AddComponent<engine::Camera>();
+  return engine::Camera::AddMain(cam);
 }
 
 void BM_RenderFrameCpu(benchmark::State& state) {

@@ -21,6 +21,9 @@ int EnemyLayer() {
 }
 
 void SetUpFightLayers() {
+  // One rule for every fighter: its parts never touch one another. Its own limbs brushing its
+  // body did nothing for a blow and kept most of its parts in the narrow phase every step.
+  engine::Physics::IgnoreLayerCollision(PlayerLayer(), PlayerLayer(), true);
   engine::Physics::IgnoreLayerCollision(EnemyLayer(), EnemyLayer(), true);
   engine::Physics::IgnoreLayerCollision(PlayerLayer(), EnemyLayer(), false);
 }

@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
 done
 
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-need=(emscripten dpkg-dev python3)
+need=(emscripten dpkg-dev python3 python3-fonttools fonts-dejavu-core)
 [ "$browser" = 1 ] && need+=(chromium python3-websocket)
 missing=()
 for p in "${need[@]}"; do
@@ -43,9 +43,12 @@ fi
 # Emscripten's optimiser loads node modules that Debian installs in its own folder.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-mkdir -p "$out/src" "$out/deps"
-sdl_src="$out/src/libsdl2-2.26.5+dfsg"
-bullet_src="$out/src/bullet-3.24+dfsg"
+# Bullet and SDL2 for the web are built once per machine and kept in the user's cache, so that
+# a fresh clone (CI's, for one) neither downloads nor builds them again.
+cache="${VORN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorn/web}"
+mkdir -p "$out" "$cache/src" "$cache/deps"
+sdl_src="$cache/src/libsdl2-2.26.5+dfsg"
+bullet_src="$cache/src/bullet-3.24+dfsg"
 
 # Source packages need deb-src entries: made from this machine's own apt sources (the same
 # addresses and suites), so nothing here names a package server.
@@ -66,21 +69,27 @@ fetch_sources() {
     $SUDO install -m 644 "$tmp" "$list"; rm -f "$tmp"
     $SUDO apt-get update -qq
   fi
-  (cd "$out/src" && apt-get source -qq "$@")
+  local try
+  for try in 1 2 3; do
+    (cd "$cache/src" && apt-get source -qq "$@") && return 0
+    echo "web: fetching the source of $* failed (try $try of 3)" >&2
+    sleep 5
+  done
+  return 1
 }
 [ -d "$sdl_src" ] || fetch_sources libsdl2-2.0-0
 [ -d "$bullet_src" ] || fetch_sources bullet
 
-if [ ! -f "$out/deps/lib/libBulletDynamics.a" ]; then
+if [ ! -f "$cache/deps/lib/libBulletDynamics.a" ]; then
   echo "web: building Bullet for the web"
-  emcmake cmake -S "$root/web/deps/bullet" -B "$out/bullet-build" -G Ninja \
-    -DBULLET_SOURCE_DIR="$bullet_src" -DCMAKE_INSTALL_PREFIX="$out/deps" \
+  emcmake cmake -S "$root/web/deps/bullet" -B "$cache/bullet-build" -G Ninja \
+    -DBULLET_SOURCE_DIR="$bullet_src" -DCMAKE_INSTALL_PREFIX="$cache/deps" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$out/bullet-build" -j "$jobs" >/dev/null
-  cmake --install "$out/bullet-build" >/dev/null
+  cmake --build "$cache/bullet-build" -j "$jobs" >/dev/null
+  cmake --install "$cache/bullet-build" >/dev/null
 fi
 
-if [ ! -f "$out/deps/lib/libSDL2.a" ]; then
+if [ ! -f "$cache/deps/lib/libSDL2.a" ]; then
   echo "web: building SDL2 for the web"
   # Its configure runs hundreds of checks, each a slow compiler start; with the toolchain and
   # SDL versions they were recorded for, their results are read instead.
@@ -88,20 +97,35 @@ if [ ! -f "$out/deps/lib/libSDL2.a" ]; then
   if emcc --version | head -1 | grep -q ' 3\.1\.6 ' && [[ "$sdl_src" == *2.26.5* ]]; then
     preset=(-C "$root/web/deps/sdl2-checks.cmake")
   fi
-  emcmake cmake "${preset[@]}" -S "$sdl_src" -B "$out/sdl-build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$out/deps" \
+  emcmake cmake "${preset[@]}" -S "$sdl_src" -B "$cache/sdl-build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$cache/deps" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_HAPTIC=OFF -DSDL_JOYSTICK=OFF \
     -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_THREADS=OFF -DSDL_RENDER=OFF \
     -DSDL_LOCALE=OFF -DSDL_MISC=OFF >/dev/null
-  cmake --build "$out/sdl-build" -j "$jobs" >/dev/null
-  cmake --install "$out/sdl-build" >/dev/null
+  cmake --build "$cache/sdl-build" -j "$jobs" >/dev/null
+  cmake --install "$cache/sdl-build" >/dev/null
 fi
+
+# The two fonts cut down to the characters the game writes (Latin, Cyrillic, punctuation and
+# a few signs): most of the download was glyphs no screen shows.
+fonts="$out/fonts"
+mkdir -p "$fonts"
+for f in DejaVuSans DejaVuSans-Bold; do
+  if [ ! -s "$fonts/$f.ttf" ]; then
+    /usr/bin/python3 -m fontTools.subset "/usr/share/fonts/truetype/dejavu/$f.ttf" \
+      --unicodes="U+0020-007E,U+00A0-00FF,U+0400-04FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2264,U+2265,U+FFFD" \
+      --layout-features='*' --output-file="$fonts/$f.ttf"
+  fi
+done
 
 echo "web: building the game"
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVORN_WEB_DEPS="$out/deps" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out/game" -j "$jobs" | grep -E 'error|warning' || true
-test -f "$out/game/app/vorn.wasm"
+  -DVORN_WEB_DEPS="$cache/deps" -DVORN_WEB_FONT_DIR="$fonts" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCH=OFF >/dev/null
+if ! cmake --build "$out/game" -j "$jobs" > "$out/game-build.log" 2>&1; then
+  grep -E 'error' "$out/game-build.log" | head -20 >&2
+  echo "web: the game did not build (all of it in $out/game-build.log)" >&2
+  exit 1
+fi
 
 site="$out/site"
 rm -rf "$site"; mkdir -p "$site"
@@ -120,9 +144,10 @@ if [ "$smoke" = 1 ]; then
   grep -q '"outcome":"\(victory\|defeat\)"' "$out/smoke.json"
 fi
 if [ "$browser" = 1 ]; then
-  python3 "$root/web/browser_test.py" --site "$site" --out "$out"
+  # Debian's own Python, which has the packages installed above.
+  /usr/bin/python3 "$root/web/browser_test.py" --site "$site" --out "$out"
 fi
 if [ "$serve" = 1 ]; then
   echo "web: serving $site at http://$host:$port/ (Ctrl-C stops it)"
-  exec python3 -m http.server --bind "$host" --directory "$site" "$port"
+  exec /usr/bin/python3 -m http.server --bind "$host" --directory "$site" "$port"
 fi

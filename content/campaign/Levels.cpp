@@ -28,13 +28,13 @@ struct LevelDescription {
   int rocks = 18;
 };
 
-// Each mission's boss: the build of a brute and more, in the mission's colours.
+// Each mission's boss: the build of a brute and more, in colours no other enemy wears.
 struct BossLook {
   glm::vec4 shirt;
   glm::vec4 gloves;
 };
 constexpr std::array<BossLook, 3> kBosses{{
-    {{0.62f, 0.08f, 0.08f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}},
+    {{0.16f, 0.16f, 0.18f, 1.0f}, {0.85f, 0.12f, 0.1f, 1.0f}},
     {{0.1f, 0.25f, 0.55f, 1.0f}, {0.95f, 0.75f, 0.1f, 1.0f}},
     {{0.25f, 0.05f, 0.35f, 1.0f}, {0.9f, 0.9f, 0.9f, 1.0f}},
 }};

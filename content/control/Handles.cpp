@@ -32,7 +32,7 @@ struct HandlePlacement {
 // body; the feet can kick up to the body; the head only leans in for a butt.
 // clang-format off
 const HandlePlacement kHandles[] = {
-  {"Manipulator_Head",   &game::Vorn_DollController::head,  120.0f, { 0.00f,  0.04f, 0.0f}, 0.40f, 0.25f},
+  {"Manipulator_Head",   &game::Vorn_DollController::head,  120.0f, { 0.00f,  0.04f, 0.0f}, 0.60f, 0.25f},
   {"Manipulator_Hand_L", &game::Vorn_DollController::LHand, 130.0f, {-0.22f, -0.12f, 0.0f}, 1.10f, 0.70f},
   {"Manipulator_Hand_R", &game::Vorn_DollController::RHand, 130.0f, { 0.14f,  0.06f, 0.0f}, 1.10f, 0.70f},
   {"Manipulator_Foot_R", &game::Vorn_DollController::RFoot, 120.0f, { 0.18f,  0.10f, 0.0f}, 1.20f, 1.10f},

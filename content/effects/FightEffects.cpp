@@ -77,11 +77,18 @@ const engine::Prefab* TooSlowCueTemplate() {
         auto* word = go->AddComponent<game::WSUI_DmgNumbers>();
         word->MyText = text;
         word->lifetime = 0.7f;
-        // A dull little puff where the touch was, beside the word.
-        engine::GameObject* puff =
-            Burst(go->transform(), "Puff", glm::vec4(0.45f, 0.5f, 0.55f, 1.0f));
-        puff->transform()->SetLocalScale(glm::vec3(0.1f));
-        puff->transform()->SetLocalPosition(glm::vec3(0.0f, -0.12f, 0.0f));
+        // A dull little puff of dust where the touch was, under the word: no flash, unlike a
+        // blow's burst.
+        engine::GameObject* puff = engine::NewGameObject("Puff", go->transform());
+        puff->transform()->SetLocalScale(glm::vec3(0.13f));
+        puff->transform()->SetLocalPosition(glm::vec3(0.0f, -0.13f, 0.0f));
+        auto* r = engine::MeshRenderer::Add(puff, engine::PrimitiveType::Sphere,
+                                            glm::vec4(0.82f, 0.84f, 0.88f, 0.6f));
+        r->castShadows = false;
+        if (r->material) {
+          r->material->lit = false;
+          r->material->blendMode = engine::BlendMode::Transparent;
+        }
         return go;
       });
   return prefab;

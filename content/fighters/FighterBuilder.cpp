@@ -14,6 +14,7 @@
 #include "game/combat/FaceController.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/RagdollItem.h"
+#include "game/combat/TorsoLean.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/combat/Vorn_EnemiesAnimationControl.h"
 #include "game/match/GyroMoveController.h"
@@ -213,6 +214,13 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     if (auto* item = part->GetComponent<game::RagdollItem>()) item->parent = body;
 
   auto* fighter = root->AddComponent<game::Vorn_DollController>();
+  if (design.drive.headLean > 0.0f) {
+    auto* lean = root->AddComponent<game::TorsoLean>();
+    lean->fighter = fighter;
+    lean->torso = bodies[kTorso];
+    lean->waist = Scaled(kParts[kTorso].jointAt, look);
+    lean->maxLean = design.drive.headLean;
+  }
   fighter->maxHp = design.stats.maxHp;
   fighter->Damage = design.stats.Damage;
   fighter->MinHitVelocity = design.stats.MinHitVelocity;
@@ -295,6 +303,9 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     mover->speed = 0.4f;
     mover->switchTimerMin = 1.5f;
     mover->switchTimerMax = 3.0f;
+    // The hips: once the corpse has flown a while they freeze, and the limbs hanging on them
+    // settle and sleep.
+    mover->rb = bodies[0];
     fighter->SetEnabled(false);
     root->SetActive(false);
   }

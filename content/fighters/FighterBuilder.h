@@ -40,6 +40,8 @@ struct DriveTuning {
   float footDrag = 8.0f;
   float headDrag = 6.0f;
   float limbDrag = 1.0f;  // the parts between them
+  // Degrees the carried torso may lean toward where the head is pulled (0: it stays upright).
+  float headLean = 0.0f;
 };
 
 struct FighterDesign {

@@ -19,11 +19,12 @@ namespace {
 constexpr DriveTuning kPlayerDrive{.leadHandForce = 10000.0f,
                                    .rearHandForce = 5000.0f,
                                    .footForce = 20000.0f,
-                                   .headForce = 400.0f,
+                                   .headForce = 1500.0f,
                                    .handDrag = 5.0f,
                                    .footDrag = 2.0f,
-                                   .headDrag = 6.0f,
-                                   .limbDrag = 1.0f};
+                                   .headDrag = 4.0f,
+                                   .limbDrag = 1.0f,
+                                   .headLean = 40.0f};
 
 struct TemplateRow {
   const char* prefab;

@@ -38,7 +38,8 @@ class ReplayOnEnable : public engine::Component {
 };
 
 GameObject* Graphic(GameObject* panel, const GraphicLook& look) {
-  GameObject* root = ui::Rect(look.name, panel, {0.5f, 0.5f}, {0.0f, 260.0f}, {900.0f, 480.0f});
+  // Over the fighters' heads, and low enough that the pop stays clear of the strip sideways.
+  GameObject* root = ui::Rect(look.name, panel, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 480.0f});
 
   GameObject* burst = ui::Rect("Burst", root, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 460.0f});
   ui::Picture(burst, engine::Sprites::Ring(0.1f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));

@@ -85,9 +85,17 @@ game::SliderHandler* HealthBar(GameObject* parent, const char* name, glm::vec2 a
   return handler;
 }
 
-// A child of the canvas laid out for the upright reference frame, scaled to fit the screen.
-GameObject* Stage(const char* name, GameObject* parent) {
-  GameObject* go = engine::NewUiObject(name, parent->transform());
+// The part of the canvas the HUD may use: inside the screen's safe area, above the banner.
+GameObject* SafePanel(const char* name, GameObject* parent) {
+  GameObject* go = Panel(name, parent);
+  go->AddComponent<engine::SafeArea>()->reserve = {0.0f, kBannerShare, 0.0f, 0.0f};
+  return go;
+}
+
+// A frame laid out for the upright reference, scaled to fit the safe part of the canvas.
+GameObject* Stage(const char* name, GameObject* canvas) {
+  GameObject* area = SafePanel((std::string(name) + "Area").c_str(), canvas);
+  GameObject* go = engine::NewUiObject(name, area->transform());
   go->AddComponent<engine::ScaleToFit>()->size = {1080.0f, 1920.0f};
   return go;
 }
@@ -117,25 +125,25 @@ FightHud BuildFightHud() {
   canvas->referenceFollowsOrientation = true;
 
   hud.info = Panel("InfoCanvas", hud.root);
-  GameObject* safe = Panel("SafeArea", hud.info);
-  safe->AddComponent<engine::SafeArea>()->reserve = {0.0f, kBannerShare, 0.0f, 0.0f};
+  GameObject* safe = SafePanel("SafeArea", hud.info);
 
-  // Upright the bars share the top edge, each growing with the width; sideways they keep their
-  // size in the corners and the strip of faces sits between them, clear of the fighters' heads.
+  // The top corners are the pause button's and the coin counter's (on the global overlay); the
+  // bars lie under them. Upright they share the width, each growing with it; sideways they keep
+  // their size and the strip of faces sits between them, clear of the fighters' heads.
   hud.playerBar =
       HealthBar(safe, "HP_Player", {0.0f, 1.0f}, {40.0f, -156.0f},
                 glm::vec4(0.3f, 0.85f, 0.35f, 1.0f), engine::Slider::Direction::LeftToRight);
   Responsive(hud.playerBar->gameObject(),
              Placement::Span({0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {40.0f, -156.0f},
                              {-60.0f, kBarHeight}),
-             Placement::At({0.0f, 1.0f}, {160.0f, -60.0f}, {440.0f, kBarHeight}));
+             Placement::At({0.0f, 1.0f}, {40.0f, -156.0f}, {440.0f, kBarHeight}));
   hud.enemyBar =
       HealthBar(safe, "HP_Enemy", {1.0f, 1.0f}, {-40.0f, -156.0f},
                 glm::vec4(0.95f, 0.3f, 0.25f, 1.0f), engine::Slider::Direction::RightToLeft);
   Responsive(hud.enemyBar->gameObject(),
              Placement::Span({0.5f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -156.0f},
                              {-60.0f, kBarHeight}),
-             Placement::At({1.0f, 1.0f}, {-40.0f, -60.0f}, {440.0f, kBarHeight}));
+             Placement::At({1.0f, 1.0f}, {-40.0f, -156.0f}, {440.0f, kBarHeight}));
 
   hud.strip = BuildEnemyStrip(safe);
   const glm::vec2 stripSize = engine::RectOf(hud.strip)->sizeDelta();
@@ -144,8 +152,9 @@ FightHud BuildFightHud() {
 
   hud.combo = BuildComboMeter(safe);
   const glm::vec2 comboSize = engine::RectOf(hud.combo)->sizeDelta();
+  // Sideways it keeps to the lower left, clear of the finishing prompt in the middle.
   Responsive(hud.combo->gameObject(), Placement::At({0.5f, 0.0f}, {0.0f, 96.0f}, comboSize),
-             Placement::At({0.5f, 0.0f}, {0.0f, 40.0f}, comboSize));
+             Placement::At({0.0f, 0.0f}, {40.0f, 40.0f}, {520.0f, comboSize.y}));
 
   // What is laid out around the middle of the screen keeps its frame and shrinks sideways.
   hud.hitTexts = BuildHitWords(Stage("Words", hud.root));
@@ -163,6 +172,8 @@ FightHud BuildFightHud() {
   hud.finishHim = prompt.canvas;
   hud.countdown = BuildCountdown(stage);
 
+  // Over the handles it points at.
+  hud.flickHint = BuildFlickHint(hud.root);
   hud.helper = BuildTutorialPointer(hud.root);
   hud.shop = BuildShop(hud.root);
   hud.finalWindow = BuildFinalWindow(hud.root);
@@ -172,6 +183,7 @@ FightHud BuildFightHud() {
   hud.pause = BuildPauseWindow(hud.root, safe);
   // The meter takes any tap as the finishing one: not the taps on the pause overlay.
   hud.pause->stopWhilePaused.push_back(engine::Ref<engine::Component>(prompt.meter));
+  hud.pause->hideButtonWhile.push_back(prompt.canvas);
   return hud;
 }
 

@@ -6,6 +6,7 @@ class GameObject;
 
 namespace game {
 class EnemiesSliderCanvas;
+class FlickHint;
 class SliderHandler;
 class UI_ComboMeter;
 class UI_OnHitTextPopup;
@@ -43,6 +44,7 @@ struct FightHud {
   game::UI_ResurrectionWindow* resurrection = nullptr;
   game::UI_Vorn_Joystick* joystick = nullptr;
   game::UI_PauseWindow* pause = nullptr;
+  game::FlickHint* flickHint = nullptr;
 };
 
 FightHud BuildFightHud();

@@ -5,8 +5,9 @@ class GameObject;
 }
 
 namespace game {
+class FlickHint;
 class UI_Vorn_Helper;
-}
+}  // namespace game
 
 namespace content {
 
@@ -16,5 +17,10 @@ namespace content {
 game::UI_Vorn_Helper* BuildTutorialPointer(engine::GameObject* canvas,
                                            engine::GameObject* damageButton = nullptr,
                                            engine::GameObject* weaponsButton = nullptr);
+
+// The first-fight hint over the whole canvas: a drawn hand that presses the front hand's handle
+// and flicks toward the enemy, with a ring where it presses and the trail of the flick. It lets
+// every press through.
+game::FlickHint* BuildFlickHint(engine::GameObject* canvas);
 
 }  // namespace content

@@ -23,6 +23,7 @@
 #include "game/sandbox/DemoOpponent.h"
 #include "game/sandbox/DemoTwoStepRec.h"
 #include "game/sandbox/DollController.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/DollRecording.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"
@@ -33,8 +34,8 @@ namespace {
 
 using engine::GameObject;
 
-constexpr float kRedX = 0.45f;
-constexpr float kBlueX = -0.45f;
+constexpr float kRedX = 0.38f;
+constexpr float kBlueX = -0.38f;
 
 // The winner's cheer: both fists pumped over the head, on the doll's target rig.
 const engine::AnimatorController* CheerController() {
@@ -59,7 +60,7 @@ SandboxDollSetup Red(const char* name, int layer, int fatal) {
   s.name = name;
   s.layer = layer;
   s.at = {kRedX, 0.0f, 0.0f};
-  s.yaw = -90.0f;
+  s.yaw = -120.0f;  // turned a little toward the camera: near and far limbs show apart
   s.fatalLayers = fatal;
   s.knockEffects = {KnockEffectTemplate()};
   s.look.shirt = {0.85f, 0.22f, 0.2f, 1.0f};
@@ -73,7 +74,7 @@ SandboxDollSetup Blue(const char* name, int layer, int fatal) {
   s.name = name;
   s.layer = layer;
   s.at = {kBlueX, 0.0f, 0.0f};
-  s.yaw = 90.0f;
+  s.yaw = 120.0f;
   s.fatalLayers = fatal;
   s.knockEffects = {KnockEffectTemplate()};
   return s;
@@ -154,7 +155,8 @@ void BuildRecordingDemo(engine::Scene& scene) {
   auto* second = scene.CreateGameObject("SecondPlayer")->AddComponent<game::TestRecordingUI>();
   second->Donor = blue.recording;
   second->Player = blueFin.recording;
-  second->RecTime = 1.2f;
+  // The player gets longer than the game to find the knob and swing.
+  second->RecTime = 2.0f;
   second->PerDistanceTimer = 0.5f;
   second->FillImg = stamina;
   second->DemoManip = knobs;

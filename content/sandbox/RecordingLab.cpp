@@ -11,6 +11,7 @@
 #include "game/combat/FaceController.h"
 #include "game/props/Restart.h"
 #include "game/sandbox/DollController.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/DollRecording.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"
@@ -31,7 +32,7 @@ void BuildRecordingLab(engine::Scene& scene) {
   donorSetup.name = "Donor";
   donorSetup.layer = SandboxLayers::Doll(0);
   donorSetup.at = {-0.7f, 0.0f, 0.0f};
-  donorSetup.yaw = 90.0f;
+  donorSetup.yaw = 120.0f;  // a little toward the camera: near and far limbs show apart
   SandboxDollSetup playerSetup = donorSetup;
   playerSetup.name = "Player";
   playerSetup.layer = SandboxLayers::Doll(1);

@@ -18,9 +18,19 @@ constexpr int kDollLayers[] = {10, 11, 12, 15};
 constexpr int kPropLayer = 13;
 constexpr int kDragPlaneLayer = 14;
 
-// The drive's gravity term holds 50 units of mass per driven limb each step; the fighter's
-// pelvis and torso, carried in a fight, weigh a little more, so here they are brought to that.
-constexpr float kCoreMass = 50.0f;
+// Each driven part gets a lift of 50 units of mass a step. The limbs between driven parts hang
+// half on either end, so the driven ends are weighed to carry exactly that: a doll left alone
+// floats on its targets instead of sagging into its knees.
+struct Weight {
+  const char* part;
+  float mass;
+};
+constexpr Weight kWeights[] = {
+    {"Pelvis", 24.0f},                     // + half of each thigh and shin
+    {"Torso", 26.0f},                      // + half of each arm
+    {"Hand_L", 38.0f}, {"Hand_R", 38.0f},  // + the other half of the arm
+    {"Foot_L", 37.0f}, {"Foot_R", 37.0f},  // + the other half of the leg
+};
 constexpr float kCoreDrag = 8.0f;
 
 struct Limb {
@@ -36,7 +46,7 @@ struct Limb {
 const Limb kLimbs[] = {
   {"Pelvis", "Target_Pelvis", 12000.0f, true,  false, nullptr,         0.0f},
   {"Torso",  "Target_Torso",  12000.0f, true,  false, nullptr,         0.0f},
-  {"Head",   "Target_Head",   1500.0f, false, true,  "Target_Torso",  0.45f},
+  {"Head",   "Target_Head",   4000.0f, false, true,  "Target_Torso",  0.45f},
   {"Hand_L", "Target_Hand_L", 3000.0f, false, true,  "Target_Torso",  0.8f},
   {"Hand_R", "Target_Hand_R", 3000.0f, false, true,  "Target_Torso",  0.8f},
   {"Foot_L", "Target_Foot_L", 2000.0f, false, true,  "Target_Pelvis", 1.0f},
@@ -82,11 +92,10 @@ SandboxDoll BuildSandboxDoll(engine::Transform* parent, const SandboxDollSetup& 
   doll.root = BuildFighter(parent, design);
   doll.root->SetLayerRecursively(setup.layer);
 
-  for (const char* core : {"Pelvis", "Torso"}) {
-    auto* rb = Child(doll.root, core)->GetComponent<engine::Rigidbody>();
-    rb->SetMass(kCoreMass);
-    rb->SetDrag(kCoreDrag);
-  }
+  for (const Weight& w : kWeights)
+    Child(doll.root, w.part)->GetComponent<engine::Rigidbody>()->SetMass(w.mass);
+  for (const char* core : {"Pelvis", "Torso"})
+    Child(doll.root, core)->GetComponent<engine::Rigidbody>()->SetDrag(kCoreDrag);
 
   // Targets start on their parts, so that the doll stands as built.
   doll.rig = engine::NewGameObject("Targets", doll.root->transform());

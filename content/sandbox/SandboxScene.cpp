@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "content/FightLayers.h"
 #include "content/Registry.h"
 #include "content/Visuals.h"
 #include "content/effects/FightEffects.h"
@@ -15,9 +16,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/FaceController.h"
+#include "game/props/FinishLine.h"
 #include "game/props/IgnoreCollision.h"
 #include "game/props/Movement.h"
 #include "game/props/Restart.h"
@@ -27,6 +30,7 @@
 #include "game/props/Switch.h"
 #include "game/props/TreeRandomizer.h"
 #include "game/sandbox/CameraFollow.h"
+#include "game/sandbox/DollFaces.h"
 #include "game/sandbox/ObjectFollower.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/PositionReturner.h"
@@ -91,26 +95,53 @@ void BuildPlant(engine::Scene& scene, glm::vec3 at) {
   }
 }
 
+// A hoop within the blue doll's reach: a punch through it lights it up and cheers.
+void BuildHoop(engine::Scene& scene, GameObject* canvas, glm::vec3 at) {
+  GameObject* hoop = Point(scene, "Hoop", at);
+  auto* volume = hoop->AddComponent<engine::SphereCollider>();
+  volume->SetRadius(0.14f);
+  volume->SetIsTrigger(true);
+  GameObject* plain = engine::NewGameObject("Plain", hoop->transform());
+  Solid(plain, "Ring", PrimitiveType::Cylinder, {0, 0, 0}, {0.34f, 0.01f, 0.34f},
+        glm::vec4(0.45f, 0.6f, 0.95f, 1.0f))
+      ->transform()
+      ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  GameObject* lit = engine::NewGameObject("Lit", hoop->transform());
+  Solid(lit, "Ring", PrimitiveType::Cylinder, {0, 0, 0}, {0.38f, 0.01f, 0.38f},
+        glm::vec4(1.0f, 0.85f, 0.2f, 1.0f))
+      ->transform()
+      ->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  lit->SetActive(false);
+  GameObject* cheer = Caption(canvas, "HoopCheer", "RIGHT THROUGH!", 260.0f, 56.0f, false);
+  auto* finish = hoop->AddComponent<game::FinishLine>();
+  finish->DisableOnFinish = {plain};
+  finish->EnableOnFinish = {lit, cheer};
+}
+
 void BuildSandbox(engine::Scene& scene) {
   GameObject* focus = Point(scene, "Focus", {0.0f, 1.0f, 0.0f});
   GameObject* view =
-      CameraPoint(scene, "View", {0.0f, 1.5f, -4.6f}, focus->transform()->position());
+      CameraPoint(scene, "View", {0.0f, 1.45f, -5.0f}, focus->transform()->position());
   SandboxStage stage = BuildSandboxStage(scene, view, focus);
 
   const int fatalProps = 1 << SandboxLayers::Prop();
+  // The blue doll is the player's, on the player's layer: the hoop knows it by that.
+  const int playerLayer = PlayerLayer();
+  engine::Physics::IgnoreLayerCollision(playerLayer, playerLayer, true);
   SandboxDollSetup blue;
   blue.name = "BlueDoll";
-  blue.layer = SandboxLayers::Doll(0);
+  blue.layer = playerLayer;
   blue.at = {-0.45f, 0.0f, 0.0f};
-  blue.yaw = 90.0f;
+  // Turned a little toward the camera, so that the near and far hand (and foot) show apart.
+  blue.yaw = 120.0f;
   blue.fatalLayers = (1 << SandboxLayers::Doll(1)) | fatalProps;
   blue.knockEffects = {KnockEffectTemplate()};
   SandboxDollSetup red = blue;
   red.name = "RedDoll";
   red.layer = SandboxLayers::Doll(1);
   red.at = {0.45f, 0.0f, 0.0f};
-  red.yaw = -90.0f;
-  red.fatalLayers = (1 << SandboxLayers::Doll(0)) | fatalProps;
+  red.yaw = -120.0f;
+  red.fatalLayers = (1 << playerLayer) | fatalProps;
   red.look.shirt = {0.85f, 0.22f, 0.2f, 1.0f};
   red.look.trousers = {0.3f, 0.12f, 0.12f, 1.0f};
   red.look.gloves = {0.2f, 0.35f, 0.9f, 1.0f};
@@ -125,26 +156,26 @@ void BuildSandbox(engine::Scene& scene) {
   game::ObjectManipulation* knobs = AddKnobs(stage, "DollKnobs", handles);
 
   // A bar that sweeps round at the right: drag a doll into it. It passes over the floor.
-  GameObject* hub = Point(scene, "Sweeper", {1.9f, 1.0f, 0.0f});
+  GameObject* hub = Point(scene, "Sweeper", {1.5f, 0.9f, 0.0f});
   auto* rotator = hub->AddComponent<game::Rotator>();
   rotator->rotation = {0.0f, 0.0f, 90.0f};
   GameObject* bar = engine::NewGameObject("Bar", hub->transform());
   bar->SetLayer(SandboxLayers::Prop());
   bar->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   auto* barCollider = bar->AddComponent<engine::BoxCollider>();
-  barCollider->SetSize({1.6f, 0.12f, 0.2f});
+  barCollider->SetSize({1.1f, 0.12f, 0.2f});
   bar->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-  AddPartVisual(bar, Shape::Box, {1.6f, 0.12f, 0.2f}, glm::vec4(0.95f, 0.55f, 0.15f, 1.0f));
+  AddPartVisual(bar, Shape::Box, {1.1f, 0.12f, 0.2f}, glm::vec4(0.95f, 0.55f, 0.15f, 1.0f));
   auto* ignore = hub->AddComponent<game::IgnoreCollision>();
   ignore->MyCollider = barCollider;
   ignore->OtherCollider = stage.floor->GetComponent<engine::BoxCollider>();
 
   // A pinned punch ball at the left: it can bounce, not wander.
-  GameObject* punch = Point(scene, "PunchBall", {-1.8f, 0.4f, 0.0f});
-  punch->AddComponent<engine::SphereCollider>()->SetRadius(0.4f);
+  GameObject* punch = Point(scene, "PunchBall", {-1.4f, 0.3f, 0.0f});
+  punch->AddComponent<engine::SphereCollider>()->SetRadius(0.3f);
   punch->AddComponent<engine::Rigidbody>()->SetMass(20.0f);
   punch->AddComponent<game::PositionReturner>();
-  AddPartVisual(punch, Shape::Sphere, glm::vec3(0.8f), glm::vec4(0.3f, 0.75f, 0.8f, 1.0f));
+  AddPartVisual(punch, Shape::Sphere, glm::vec3(0.6f), glm::vec4(0.3f, 0.75f, 0.8f, 1.0f));
 
   // A fan on the back wall, a cloud drifting past, a ball dropped by the red doll, a plant.
   GameObject* wall = Point(scene, "BackWall", {0.0f, 2.0f, 3.0f});
@@ -177,6 +208,8 @@ void BuildSandbox(engine::Scene& scene) {
   auto* follower = star->AddComponent<game::ObjectFollower>();
   follower->Target = a.root->transform()->Find("Head")->gameObject();
   follower->Speed = 3.0f;
+
+  BuildHoop(scene, stage.canvas, {-1.0f, 1.8f, 0.0f});
 
   Caption(stage.canvas, "Title", "DRAG THE RINGS", 90.0f, 64.0f, true);
   Caption(stage.canvas, "Hint", "knock the other doll out  -  R restarts", 170.0f, 36.0f, true);

@@ -5,9 +5,6 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
 namespace engine {
 class Camera;
 class GameObject;
@@ -17,6 +14,7 @@ struct Prefab;
 
 namespace game {
 class CameraFollow;
+class DollFaces;
 class FaceController;
 class ObjectManipulation;
 class Switch;
@@ -25,24 +23,6 @@ struct ManipulativeObject;
 
 namespace content {
 
-// Keeps a face over the head of each free-play doll and gives the doll's FaceController that
-// face's animator. The faces look the way their doll faces. On a screen canvas, as its first
-// child's contents.
-class DollFaces : public engine::Component {
- public:
-  std::vector<engine::Ref<game::FaceController>> faces;
-
-  void LateUpdate() override;
-
- private:
-  struct Sticker {
-    engine::Ref<game::FaceController> face;
-    engine::Ref<engine::GameObject> anchor;
-  };
-  std::vector<Sticker> stickers_;
-  engine::Ref<engine::GameObject> container_;
-};
-
 // The set of a free-play scene: studio floor, light, the camera rig on its follow point, the
 // canvas with faces, and the drag plane at z = 0 facing the camera.
 struct SandboxStage {
@@ -50,7 +30,7 @@ struct SandboxStage {
   game::CameraFollow* follow = nullptr;
   engine::Camera* camera = nullptr;
   engine::GameObject* canvas = nullptr;
-  DollFaces* faces = nullptr;
+  game::DollFaces* faces = nullptr;
   engine::GameObject* dragPlane = nullptr;
 };
 SandboxStage BuildSandboxStage(engine::Scene& scene, engine::GameObject* firstFollowPoint,

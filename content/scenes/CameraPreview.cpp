@@ -239,10 +239,9 @@ GameObject* ShopButton(GameObject* parent, const char* name, glm::vec2 at, engin
 void BuildCameraPreview(engine::Scene& scene) {
   Stage(scene);
 
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.25f, -4.3f));
-  cam->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+  engine::Camera::AddMain(cam)->fieldOfView = 55.0f;
   const CameraRig rig = AddCameraRig(scene, cam, kHalfGap);
 
   GameObject* player = StandIn(nullptr, "Player", {0.2f, 0.45f, 0.95f, 1.0f}, 1.0f, false);

@@ -1,7 +1,7 @@
 // What a fight shows of its blows, all at once for looking at: the six expressions of the face
 // rig side by side, two fighters with faces on their heads and damage numbers floating off them
-// (red for the player's), a hit word popping, the combo meter part full and the finishing-blow
-// prompt with its meter swinging.
+// (red for the player's), the "too slow" of a touch that did not count, a hit word popping, the
+// combo meter part full and the finishing-blow prompt with its meter swinging.
 
 #include <string>
 
@@ -28,6 +28,7 @@
 #include "engine/render/Texture.h"
 #include "game/combat/FaceController.h"
 #include "game/combat/FaceStickers.h"
+#include "game/combat/Strike.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
 #include "game/combat/UI_OnHitTextPopup.h"
@@ -65,6 +66,7 @@ class BlowLoop : public engine::Component {
   engine::Ref<GameObject> player;
   engine::Ref<GameObject> enemy;
   const engine::Prefab* number = nullptr;
+  const engine::Prefab* tooSlow = nullptr;
 
   void Update() override {
     timer_ -= engine::Time::deltaTime();
@@ -78,6 +80,15 @@ class BlowLoop : public engine::Component {
       GameObject* n = engine::Instantiate(number, p, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
       if (auto* dn = n->GetComponent<game::WSUI_DmgNumbers>())
         dn->SetText(std::to_string(engine::Random::Range(4, 31)), playersDamage);
+    }
+    // And the cue of a touch too slow to count, between the two.
+    if (tooSlow && player && enemy && (count_ % 3) == 2) {
+      const glm::vec3 p =
+          0.5f * (player->transform()->position() + enemy->transform()->position()) +
+          glm::vec3(0.0f, 1.3f, 0.0f);
+      GameObject* cue = engine::Instantiate(tooSlow, p, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+      if (auto* word = cue->GetComponent<game::WSUI_DmgNumbers>())
+        word->SetText(game::SlowBlowCue::kWord, false);
     }
     ++count_;
   }
@@ -107,11 +118,10 @@ void Stage(engine::Scene& scene) {
     look->material->mainTextureScale = glm::vec2(12.0f);
   }
 
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.2f, -3.6f));
   cam->transform()->LookAt(glm::vec3(0.0f, 1.0f, 0.0f));
-  cam->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+  engine::Camera::AddMain(cam)->fieldOfView = 55.0f;
 }
 
 // One face per expression, on a head-coloured disc, with its name.
@@ -200,6 +210,7 @@ void BuildFeedbackGallery(engine::Scene& scene) {
   loop->player = player;
   loop->enemy = enemy;
   loop->number = DamageNumberTemplate();
+  loop->tooSlow = TooSlowCueTemplate();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/audio/FightSounds.h"
+#include "game/audio/UiSounds.h"
 #include "game/combat/FaceStickers.h"
 #include "game/combat/SliderHandler.h"
 #include "game/combat/Strike.h"
@@ -63,11 +65,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   BuildLight(scene);
 
   // Side-on: looking along +z, so +x is to the right of the picture.
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.3f, -3.4f));
   cam->transform()->LookAt(glm::vec3(0.0f, 1.0f, 0.0f));
-  auto* camera = cam->AddComponent<engine::Camera>();
+  auto* camera = engine::Camera::AddMain(cam);
   camera->fieldOfView = 55.0f;
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
   shots->enemy_battle_lp = Point(scene, "enemy_battle_lp", glm::vec3(kEnemyX, 1.2f, 0.0f));
@@ -120,6 +121,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelSetup& level) {
   // head-butt.
   director->minParameter = 1;
   director->maxParameter = 6;
+
+  // The fight's sounds, heard from what the fight does, and the buttons' clicks.
+  hud.root->AddComponent<game::FightSounds>()->director = director;
+  hud.root->AddComponent<game::UiSounds>();
 
   // A face over every fighter's head.
   auto* faces = hud.root->AddComponent<game::FaceStickers>();

@@ -105,11 +105,10 @@ void BuildMarchPreview(engine::Scene& scene) {
   sun->AddComponent<engine::Light>();
 
   // The battle view of a level.
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.25f, -4.3f));
   cam->transform()->LookAt(glm::vec3(0.0f, 1.05f, 0.0f));
-  cam->AddComponent<engine::Camera>()->fieldOfView = 55.0f;
+  engine::Camera::AddMain(cam)->fieldOfView = 55.0f;
 
   March march = BuildMarch(scene);
   StandIn(nullptr, "Player", glm::vec4(0.25f, 0.45f, 0.85f, 1.0f), 1.0f, 1.0f)

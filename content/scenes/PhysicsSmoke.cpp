@@ -65,11 +65,10 @@ void BuildPhysicsSmoke(engine::Scene& scene) {
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>();
   engine::RenderSettings::current().skyGradient = true;
-  GameObject* cam = scene.CreateGameObject("Main Camera");
-  cam->SetTag("MainCamera");
+  GameObject* cam = scene.CreateGameObject("Camera");
   cam->transform()->SetPosition({0.0f, 8.0f, -16.0f});
   cam->transform()->SetEulerAngles({25.0f, 0.0f, 0.0f});
-  cam->AddComponent<engine::Camera>();
+  engine::Camera::AddMain(cam);
 
   // Boxes in two loose stacks that topple.
   for (int i = 0; i < 8; ++i) {

@@ -204,9 +204,8 @@ void Stage(engine::Scene& scene, GameObject* canvasRoot) {
   wt->color = kRed;
   wt->outlineWidth = 0.08f;
 
-  GameObject* camObj = scene.CreateGameObject("Main Camera");
-  camObj->SetTag("MainCamera");
-  camObj->AddComponent<engine::Camera>();
+  GameObject* camObj = scene.CreateGameObject("Camera");
+  engine::Camera::AddMain(camObj);
   auto* brain = camObj->AddComponent<engine::CameraBrain>();
   brain->defaultBlendTime = 0.8f;
 

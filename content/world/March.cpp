@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "engine/audio/SoundSource.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -16,12 +17,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/audio/SoundNames.h"
 #include "game/match/BackPointsController.h"
 #include "game/match/GyroMoveController.h"
 #include "game/match/TerrainTransformer.h"
 #include "game/match/TextureOffsetter.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/match/WorldStopper.h"
+#include "game/props/TreeRandomizer.h"
 
 namespace content {
 
@@ -49,6 +52,8 @@ constexpr float kEnemySwitchMax = 2.5f;
 // How high over an enemy's root its emoji show.
 constexpr float kEffectHeight = 2.2f;
 constexpr float kEmojiSeconds = 1.4f;
+// A tree kind's build size: the randomizer's 0.5 to 0.9 make trees 0.8 to 1.45 high.
+constexpr float kTreeBuild = 1.6f;
 
 const glm::vec4 kGrassA{0.55f, 0.78f, 0.45f, 1.0f};
 const glm::vec4 kGrassB{0.49f, 0.72f, 0.41f, 1.0f};
@@ -135,23 +140,28 @@ class SceneryMaker {
   }
   float AnyZ() { return Uniform(layout_.sceneryMin, layout_.sceneryMax); }
 
+  // A tree spot holds a pine and a leafy tree; its randomizer shows one of them, turned and
+  // sized, or leaves the spot empty.
   void Tree(int i) {
-    GameObject* tree =
-        Piece("Tree" + std::to_string(i), {SideX(), 0.0f, AnyZ()}, Uniform(0.0f, 360.0f));
-    const float size = Uniform(0.8f, 1.45f);
+    GameObject* tree = Piece("Tree" + std::to_string(i), {SideX(), 0.0f, AnyZ()});
     const float tint = Uniform(0.85f, 1.1f);
-    tree->transform()->SetLocalScale(glm::vec3(size));
-    Solid(tree, "Trunk", PrimitiveType::Cylinder, {0, 0.5f, 0}, {0.22f, 0.5f, 0.22f}, kTrunk);
-    if (Uniform(0.0f, 1.0f) < 0.55f) {
-      // A pine: two stacked cones.
-      Solid(tree, "Crown", PrimitiveType::Cone, {0, 1.55f, 0}, {1.5f, 1.5f, 1.5f},
-            Shade(kPine, tint));
-      Solid(tree, "Top", PrimitiveType::Cone, {0, 2.35f, 0}, {1.05f, 1.2f, 1.05f},
-            Shade(kPine, tint * 1.08f));
-    } else {
-      Solid(tree, "Crown", PrimitiveType::Sphere, {0, 1.7f, 0}, {1.6f, 1.45f, 1.6f},
-            Shade(kLeaves, tint));
-    }
+    auto* randomizer = tree->AddComponent<game::TreeRandomizer>();
+    // From the march's own numbers: the scenery never shifts the fight's.
+    randomizer->seed = std::uniform_int_distribution<std::uint64_t>(1, ~0ull)(rng_);
+    // The randomizer sizes a tree 0.5 to 0.9: the kinds are built big enough for that.
+    GameObject* kinds = engine::NewGameObject("Kinds", tree->transform());
+    kinds->transform()->SetLocalScale(glm::vec3(kTreeBuild));
+    GameObject* pine = engine::NewGameObject("Pine", kinds->transform());
+    Solid(pine, "Trunk", PrimitiveType::Cylinder, {0, 0.5f, 0}, {0.22f, 0.5f, 0.22f}, kTrunk);
+    Solid(pine, "Crown", PrimitiveType::Cone, {0, 1.55f, 0}, {1.5f, 1.5f, 1.5f},
+          Shade(kPine, tint));
+    Solid(pine, "Top", PrimitiveType::Cone, {0, 2.35f, 0}, {1.05f, 1.2f, 1.05f},
+          Shade(kPine, tint * 1.08f));
+    GameObject* leafy = engine::NewGameObject("Leafy", kinds->transform());
+    Solid(leafy, "Trunk", PrimitiveType::Cylinder, {0, 0.5f, 0}, {0.22f, 0.5f, 0.22f}, kTrunk);
+    Solid(leafy, "Crown", PrimitiveType::Sphere, {0, 1.7f, 0}, {1.6f, 1.45f, 1.6f},
+          Shade(kLeaves, tint));
+    randomizer->Trees = {pine, leafy};
   }
 
   void Rock(int i) {
@@ -305,6 +315,14 @@ March BuildMarch(engine::Scene& scene, game::UI_Vorn_MainCanvas* director,
   maker.Posts();
   for (int i = 0; i < layout.trees; ++i) maker.Tree(i);
   for (int i = 0; i < layout.rocks; ++i) maker.Rock(i);
+
+  // Wind and birds under the whole level, the same in both ears.
+  auto* bed = march.root->AddComponent<engine::SoundSource>();
+  bed->sound = game::sounds::kMarchAmbience;
+  bed->loop = true;
+  bed->playOnStart = true;
+  bed->panFromScreen = false;
+  bed->volume = 0.5f;
 
   march.stopper = march.root->AddComponent<game::WorldStopper>();
   march.stopper->offsetter = march.groundScroll;

@@ -37,7 +37,7 @@ struct MarchLayout {
   // Scenery band in world z: pieces leave behind the camera and come back far up the road.
   float sceneryMin = -8.0f;
   float sceneryMax = 64.0f;
-  int trees = 44;
+  int trees = 66;  // tree spots; about one in three stays empty
   int rocks = 18;
   float postSpacing = 6.0f;
   // The queue's waiting spots and the spawn point behind them.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/anim/AnimJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,9 +20,13 @@ constexpr int kMaxPasses = 64;
 // A state's clock moves at most this many passes in one step, so that it stays finite whatever
 // speed it is given.
 constexpr float kMaxPassesPerStep = 1e6f;
-// A looping state's clock is moved back by whole passes once it is this far on: the fraction,
-// which the pose and the events read, keeps its precision, and the clock never runs away.
-constexpr float kRebasePasses = 4096.0f;
+// A looping state's clock is moved back by whole passes, to kRebaseTo and its fraction, once it
+// is kRebaseAt passes on: the fraction, which the pose and the events read, keeps its precision,
+// and the clock never runs away. kRebaseTo lies beyond the longest exit time an asset may give,
+// so an exit time once reached stays reached.
+constexpr float kRebaseAt = 8192.0f;
+constexpr float kRebaseTo = 4096.0f;
+static_assert(kRebaseTo > animjson::kMaxSeconds);
 // The longest animation step, in seconds: the clock and the fade stay finite whatever speed.
 constexpr float kMaxStep = 1e6f;
 
@@ -308,11 +313,9 @@ float Animator::currentStateLength() const {
 
 void Animator::AdvancePlayback(Playback& p, float step) const {
   const AnimatorState& state = controller_->states()[p.state];
-  if (Loops(*controller_, state) && p.normalizedTime >= kRebasePasses) {
-    // Both ends of the step move by the same whole number: events and exit times see the
-    // same passes.
-    const float back = std::floor(p.normalizedTime) - 1.0f;
-    p.normalizedTime -= back;
+  if (Loops(*controller_, state) && p.normalizedTime >= kRebaseAt) {
+    // Before the step, so that both of its ends count passes alike for events and exit times.
+    p.normalizedTime -= std::floor(p.normalizedTime) - kRebaseTo;
   }
   p.previousTime = p.normalizedTime;
   const float stateSpeed = std::max(state.speed, 0.0f);

@@ -81,7 +81,8 @@ class Animator : public Component {
   // The weight of the state being faded into, 0..1; 0 when not in a transition.
   float transitionWeight() const;
   // Time in the current state in clip lengths, counting passes (1.5 = half way through the
-  // second pass). A looping state's count starts again from 1 after some thousands of passes.
+  // second pass). A looping state's count is moved back by whole passes after some thousands,
+  // staying above any exit time.
   float normalizedTime() const { return current_.normalizedTime; }
   // Seconds of one pass of the current state at its own speed (blends: the weighted length).
   float currentStateLength() const;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Button;
 class Graphic;
 
 // What a pointer event handler is told. Positions are screen pixels, origin bottom left.
@@ -70,6 +71,8 @@ class EventSystem : public WorldSystem {
  public:
   // Pixels the pointer must move from its press before a drag begins.
   float pixelDragThreshold = 10.0f;
+  // Every button's click, heard before the button's own listeners (the game's click sound).
+  Event<Button&> buttonClicked;
 
   static EventSystem* current();
 

@@ -117,12 +117,15 @@ GameObject* GameObject::Find(std::string_view name) {
   return FindFirst([&](const GameObject& o) { return o.name() == name; });
 }
 
+// The empty tag is every object's default, so it finds nothing rather than everything.
 GameObject* GameObject::FindWithTag(std::string_view tag) {
+  if (tag.empty()) return nullptr;
   return FindFirst([&](const GameObject& o) { return o.tag() == tag; });
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
+  if (tag.empty()) return out;
   for (Scene* scene : World::Current().loadedScenes())
     for (const auto& obj : scene->objects())
       if (obj->activeInHierarchy() && !obj->pendingDestroy() && obj->tag() == tag)
@@ -150,7 +153,7 @@ namespace {
 
 // Whoever called the code that destroys may still be using the object (a contact being
 // delivered, a press being handled): in a running frame, game code destroys at its end.
-void ErrorIfFrameRuns(const std::source_location& caller) {
+void ErrorIfFrameRuns(const SourceLocation& caller) {
   World* w = World::CurrentOrNull();
   if (!w || !w->runningFrame() || w->building()) return;
   const std::string_view file = caller.file_name();
@@ -164,19 +167,19 @@ void ErrorIfFrameRuns(const std::source_location& caller) {
 
 }  // namespace
 
-void DestroyImmediate(GameObject* obj, std::source_location caller) {
+void DestroyImmediate(GameObject* obj, SourceLocation caller) {
   if (!obj || !obj->alive()) return;
   ErrorIfFrameRuns(caller);
   obj->scene()->DestroyNow(obj);
 }
 
-void DestroyImmediate(Component* comp, std::source_location caller) {
+void DestroyImmediate(Component* comp, SourceLocation caller) {
   if (!comp || !comp->alive()) return;
   ErrorIfFrameRuns(caller);
   comp->gameObject()->scene()->DestroyComponentNow(comp);
 }
 
-void DontDestroyOnLoad(GameObject* obj) {
+void KeepAcrossLoads(GameObject* obj) {
   if (!obj || !obj->alive()) return;
   GameObject* root = obj->transform()->root()->gameObject();
   Scene& persistent = World::Current().persistentScene();

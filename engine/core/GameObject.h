@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
+#include "engine/core/SourceLocation.h"
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -125,7 +125,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -151,11 +151,12 @@ GameObject* NewGameObject(std::string name, Transform* parent = nullptr,
 void Destroy(GameObject* obj, float delaySeconds = 0.0f);
 void Destroy(Component* comp);
 void DestroyImmediate(GameObject* obj,
-                      std::source_location caller = std::source_location::current());
+                      SourceLocation caller = SourceLocation::current());
 void DestroyImmediate(Component* comp,
-                      std::source_location caller = std::source_location::current());
-// Moves a root object (and so its subtree) to the scene that survives scene loads.
-void DontDestroyOnLoad(GameObject* obj);
+                      SourceLocation caller = SourceLocation::current());
+// Moves the root of obj's tree (and so the whole tree) to the persistent scene, which every
+// scene load leaves alone.
+void KeepAcrossLoads(GameObject* obj);
 
 template <class T>
 T* Component::GetComponent() const {

@@ -14,46 +14,46 @@ const InputSystem* Read() {
 }
 
 void Queue(InputSystem::QueuedEvent e) {
-  if (World* w = World::CurrentOrNull()) w->System<InputSystem>().queue.push_back(e);
+  if (World* w = World::CurrentOrNull()) w->System<InputSystem>().state.queue.push_back(e);
 }
 
 }  // namespace
 
 glm::vec2 Input::mousePosition() {
   const InputSystem* s = Read();
-  return s ? s->position : glm::vec2(0.0f);
+  return s ? s->state.position : glm::vec2(0.0f);
 }
 bool Input::GetMouseButtonDown(int button) {
   const InputSystem* s = Read();
-  return s && button == 0 && s->downThisFrame;
+  return s && button == 0 && s->state.downThisFrame;
 }
 bool Input::GetMouseButton(int button) {
   const InputSystem* s = Read();
-  return s && button == 0 && s->held;
+  return s && button == 0 && s->state.held;
 }
 bool Input::GetMouseButtonUp(int button) {
   const InputSystem* s = Read();
-  return s && button == 0 && s->upThisFrame;
+  return s && button == 0 && s->state.upThisFrame;
 }
 int Input::touchCount() {
   const InputSystem* s = Read();
-  return s ? static_cast<int>(s->fingers.size()) : 0;
+  return s ? static_cast<int>(s->state.fingers.size()) : 0;
 }
 bool Input::GetKeyDown(KeyCode key) {
   const InputSystem* s = Read();
-  return s && s->keysDown.count(static_cast<int>(key)) > 0;
+  return s && s->state.keysDown.count(static_cast<int>(key)) > 0;
 }
 bool Input::GetKey(KeyCode key) {
   const InputSystem* s = Read();
-  return s && s->keysHeld.count(static_cast<int>(key)) > 0;
+  return s && s->state.keysHeld.count(static_cast<int>(key)) > 0;
 }
 bool Input::GetKeyUp(KeyCode key) {
   const InputSystem* s = Read();
-  return s && s->keysUp.count(static_cast<int>(key)) > 0;
+  return s && s->state.keysUp.count(static_cast<int>(key)) > 0;
 }
 bool Input::anyKeyDown() {
   const InputSystem* s = Read();
-  return s && (!s->keysDown.empty() || s->downThisFrame);
+  return s && (!s->state.keysDown.empty() || s->state.downThisFrame);
 }
 
 void Input::InjectPointerMove(glm::vec2 p) {
@@ -83,38 +83,28 @@ void Input::InjectKeyUp(KeyCode key) {
 
 void Input::Reset() {
   World* w = World::CurrentOrNull();
-  if (InputSystem* s = w ? w->GetSystem<InputSystem>() : nullptr) {
-    s->position = glm::vec2(0.0f);
-    s->held = s->downThisFrame = s->upThisFrame = false;
-    s->fingers.clear();
-    s->hasPrimaryFinger = false;
-    s->primaryFinger = 0;
-    s->keysHeld.clear();
-    s->keysDown.clear();
-    s->keysUp.clear();
-    s->queue.clear();
-  }
+  if (InputSystem* s = w ? w->GetSystem<InputSystem>() : nullptr) s->state = {};
 }
 
 void InputSystem::PointerDownNow(glm::vec2 p) {
-  position = p;
-  if (!held) downThisFrame = true;
-  held = true;
+  state.position = p;
+  if (!state.held) state.downThisFrame = true;
+  state.held = true;
 }
 
 void InputSystem::PointerUpNow(glm::vec2 p) {
-  position = p;
-  if (held) upThisFrame = true;
-  held = false;
+  state.position = p;
+  if (state.held) state.upThisFrame = true;
+  state.held = false;
 }
 
 void InputSystem::BeginFrame() {
-  downThisFrame = false;
-  upThisFrame = false;
-  keysDown.clear();
-  keysUp.clear();
-  auto events = std::move(queue);
-  queue.clear();
+  state.downThisFrame = false;
+  state.upThisFrame = false;
+  state.keysDown.clear();
+  state.keysUp.clear();
+  auto events = std::move(state.queue);
+  state.queue.clear();
   for (const QueuedEvent& e : events) {
     switch (e.type) {
       case EventType::PointerDown:
@@ -124,36 +114,36 @@ void InputSystem::BeginFrame() {
         PointerUpNow(e.position);
         break;
       case EventType::PointerMove:
-        position = e.position;
+        state.position = e.position;
         break;
       case EventType::FingerDown:
-        fingers.insert(e.finger);
+        state.fingers.insert(e.finger);
         // Only the first finger drives the pointer; later ones just count as touches.
-        if (!hasPrimaryFinger) {
-          hasPrimaryFinger = true;
-          primaryFinger = e.finger;
+        if (!state.hasPrimaryFinger) {
+          state.hasPrimaryFinger = true;
+          state.primaryFinger = e.finger;
           PointerDownNow(e.position);
         }
         break;
       case EventType::FingerMove:
-        if (hasPrimaryFinger && e.finger == primaryFinger) position = e.position;
+        if (state.hasPrimaryFinger && e.finger == state.primaryFinger) state.position = e.position;
         break;
       case EventType::FingerUp:
-        fingers.erase(e.finger);
-        if (hasPrimaryFinger && e.finger == primaryFinger) {
-          hasPrimaryFinger = false;
+        state.fingers.erase(e.finger);
+        if (state.hasPrimaryFinger && e.finger == state.primaryFinger) {
+          state.hasPrimaryFinger = false;
           PointerUpNow(e.position);
         }
         break;
       case EventType::KeyDown: {
         const int k = static_cast<int>(e.key);
-        if (!keysHeld.count(k)) keysDown.insert(k);
-        keysHeld.insert(k);
+        if (!state.keysHeld.count(k)) state.keysDown.insert(k);
+        state.keysHeld.insert(k);
         break;
       }
       case EventType::KeyUp: {
         const int k = static_cast<int>(e.key);
-        if (keysHeld.erase(k)) keysUp.insert(k);
+        if (state.keysHeld.erase(k)) state.keysUp.insert(k);
         break;
       }
     }

@@ -103,15 +103,18 @@ class InputSystem : public WorldSystem {
     KeyCode key = KeyCode::None;
   };
 
-  glm::vec2 position{0.0f};
-  bool held = false;
-  bool downThisFrame = false;
-  bool upThisFrame = false;
-  std::set<std::int64_t> fingers;
-  bool hasPrimaryFinger = false;
-  std::int64_t primaryFinger = 0;
-  std::set<int> keysHeld, keysDown, keysUp;
-  std::vector<QueuedEvent> queue;
+  struct State {
+    glm::vec2 position{0.0f};
+    bool held = false;
+    bool downThisFrame = false;
+    bool upThisFrame = false;
+    std::set<std::int64_t> fingers;
+    bool hasPrimaryFinger = false;
+    std::int64_t primaryFinger = 0;
+    std::set<int> keysHeld, keysDown, keysUp;
+    std::vector<QueuedEvent> queue;
+  };
+  State state;
 
  private:
   void PointerDownNow(glm::vec2 p);

@@ -6,8 +6,7 @@ namespace engine {
 namespace {
 
 std::array<std::string, LayerMask::kLayerCount>& Names() {
-  static std::array<std::string, LayerMask::kLayerCount> names = {
-      "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+  static std::array<std::string, LayerMask::kLayerCount> names = {"Default"};
   return names;
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The 32 named layers of the project. Layers 0-5 carry the usual built-in names; the game names
+// The 32 layers of the project. Layer 0 is "Default", where every object starts; the game names
 // its own ("Plr1", ...) at start-up. Physics keeps the collision matrix between them.
 class LayerMask {
  public:

@@ -11,7 +11,7 @@ void FlushPersistentStorage() {
   // The page mounted the data directory and set vornFlush up (web/pre.js); a page without it
   // (the node smoke run) keeps the files in memory.
   EM_ASM({
-    if (typeof Module.vornFlush == = 'function') Module.vornFlush();
+    if (Module.vornFlush) Module.vornFlush();
   });
 #endif
 }

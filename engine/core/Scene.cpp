@@ -38,6 +38,10 @@ void CollectTree(GameObject* obj, std::vector<GameObject*>& out) {
 void Scene::DestroyComponentNow(Component* c) {
   if (!c->alive()) return;
   World& world = World::Current();
+  if (!world.TakeDestroyTurn()) {
+    world.DestroyAfterTurn(c);
+    return;
+  }
   c->pendingDestroy_ = true;
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
@@ -51,11 +55,16 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it != components_.end()) *it = nullptr;
   needsCompact_ = true;
   c->gameObject()->RemoveDestroyedComponents();
+  world.EndDestroyTurn();
 }
 
 void Scene::DestroyNow(GameObject* obj) {
   if (!obj->alive()) return;
   World& world = World::Current();
+  if (!world.TakeDestroyTurn()) {
+    world.DestroyAfterTurn(obj);
+    return;
+  }
   std::vector<GameObject*> tree;
   CollectTree(obj, tree);
   for (GameObject* o : tree) o->pendingDestroy_ = true;
@@ -109,6 +118,7 @@ void Scene::DestroyNow(GameObject* obj) {
     (*it)->transform()->children_.clear();
     it->reset();
   }
+  world.EndDestroyTurn();
 }
 
 void Scene::MoveTree(GameObject* root, Scene& to) {

@@ -35,9 +35,9 @@ class Scene {
  private:
   friend class GameObject;
   friend class World;
-  friend void DestroyImmediate(Component*, std::source_location);
-  friend void DestroyImmediate(GameObject*, std::source_location);
-  friend void DontDestroyOnLoad(GameObject*);
+  friend void DestroyImmediate(Component*, SourceLocation);
+  friend void DestroyImmediate(GameObject*, SourceLocation);
+  friend void KeepAcrossLoads(GameObject*);
   // Moves an object tree from this scene into another one.
   void MoveTree(GameObject* root, Scene& to);
   void DestroyNow(GameObject* obj);

@@ -27,7 +27,7 @@ std::vector<std::string> SceneManager::RegisteredNames() {
 
 bool SceneManager::LoadScene(std::string_view name) {
   if (!Exists(name)) {
-    Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+    Log::Error("No scene is named '" + std::string(name) + "'; the current scene stays");
     return false;
   }
   World::Current().SetPendingLoad(std::string(name));

@@ -31,7 +31,8 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) {
-  // Applied about z, then x, then y: the usual order of component engines.
+  // Applied about z, then x, then y: roll first, then pitch, then heading, so that the heading
+  // (y) of a pose is the angle seen from above.
   const glm::vec3 r = glm::radians(degrees);
   return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
@@ -231,9 +232,24 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   Invalidate();
 }
 
+void Transform::Teleport(const glm::vec3& p) {
+  SetPosition(p);
+  MarkTeleported();
+}
+
+void Transform::Teleport(const glm::vec3& p, const glm::quat& q) {
+  SetPositionAndRotation(p, q);
+  MarkTeleported();
+}
+
+void Transform::MarkTeleported() {
+  ++teleports_;
+  for (Transform* c : children_) c->MarkTeleported();
+}
+
 void Transform::SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q) {
   SetWorldPoseInternal(p, q);
-  Invalidate();
+  InvalidateWorld();
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
@@ -297,10 +313,15 @@ glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
 }
 
 void Transform::Invalidate() {
+  ++ownMoves_;
+  InvalidateWorld();
+}
+
+void Transform::InvalidateWorld() {
   worldDirty_ = true;
   ++version_;
   OnTransformChanged();
-  for (Transform* c : children_) c->Invalidate();
+  for (Transform* c : children_) c->InvalidateWorld();
 }
 
 }  // namespace engine

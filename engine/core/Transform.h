@@ -59,6 +59,11 @@ class Transform {
   void SetPosition(const glm::vec3& p);
   void SetRotation(const glm::quat& q);
   void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+  // Puts the object somewhere else as a jump, not a motion (spawn, queue, reset): the rigid
+  // bodies on it and below arrive at rest, their joints intact. The setters above move bodies as
+  // a motion, which a kinematic body passes on as velocity.
+  void Teleport(const glm::vec3& p);
+  void Teleport(const glm::vec3& p, const glm::quat& q);
   glm::vec3 eulerAngles() const;  // degrees
   void SetEulerAngles(const glm::vec3& degrees);
 
@@ -90,6 +95,11 @@ class Transform {
   // Sets the world placement without marking it as moved by code (used by physics when it
   // writes a simulated pose back). Children are still invalidated.
   void SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q);
+  // Grows whenever this transform or a parent is teleported.
+  std::uint64_t teleports() const { return teleports_; }
+  // Grows whenever code sets this transform's own placement or parent (not a parent's, not the
+  // simulation's): a kinematic body moved so sweeps, one carried by a parent's move does not.
+  std::uint64_t ownMoves() const { return ownMoves_; }
 
  protected:
   // Called after the world placement of this transform changed (own or inherited change).
@@ -97,9 +107,12 @@ class Transform {
 
  private:
   friend class Scene;
+  // The own placement changed (by code), or only the world one (a parent, the simulation).
   void Invalidate();
+  void InvalidateWorld();
   void UpdateWorld() const;
   void SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q);
+  void MarkTeleported();
 
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
@@ -114,6 +127,8 @@ class Transform {
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint64_t version_ = 1;
+  std::uint64_t teleports_ = 0;
+  std::uint64_t ownMoves_ = 0;
 };
 
 // Rotation helpers with the game's conventions (degrees, forward = +z).

@@ -49,8 +49,8 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 World::World()
-    : activeScene_(std::make_unique<Scene>("Untitled")),
-      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")),
+    : activeScene_(std::make_unique<Scene>(kEmptySceneName)),
+      persistentScene_(std::make_unique<Scene>(kPersistentSceneName)),
       previous_(g_current) {
   g_current = this;
 }
@@ -111,7 +111,7 @@ void World::ForEachActiveComponent(Fn&& fn) {
 
 bool World::LoadSceneNow(const std::string& name) {
   if (!SceneManager::Exists(name)) {
-    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    Log::Error("No scene is named '" + name + "'; the current scene stays");
     return false;
   }
   ForEachSystem([&](WorldSystem* s) { s->OnSceneUnloading(*activeScene_); });
@@ -253,9 +253,9 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
   if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() ||
       owner->pendingDestroy()) {
-    Log::Warning("Coroutine couldn't be started because the game object '" +
+    Log::Warning("A routine on '" +
                  (owner && owner->gameObject() ? owner->gameObject()->name() : std::string("?")) +
-                 "' is inactive!");
+                 "' was not started: its object is inactive or being destroyed");
     return {};
   }
   auto s = std::make_shared<RoutineState>();
@@ -423,6 +423,35 @@ void World::ProcessDestroys() {
     destroyQueue_.clear();
     for (auto& [life, o] : objs)
       if (life->alive) o->scene()->DestroyNow(o);
+  }
+}
+
+bool World::TakeDestroyTurn() {
+  if (destroyTurnTaken_) return false;
+  destroyTurnTaken_ = true;
+  return true;
+}
+
+void World::DestroyAfterTurn(GameObject* obj) {
+  afterTurn_.push_back({obj->life(), obj, nullptr});
+}
+
+void World::DestroyAfterTurn(Component* comp) {
+  afterTurn_.push_back({comp->life(), nullptr, comp});
+}
+
+void World::EndDestroyTurn() {
+  destroyTurnTaken_ = false;
+  // Each takes the turn itself; what it destroys in its callbacks waits in this queue again.
+  while (!afterTurn_.empty()) {
+    const AfterTurn next = afterTurn_.front();
+    afterTurn_.erase(afterTurn_.begin());
+    if (!next.life->alive) continue;  // went with what was destroyed meanwhile
+    if (next.comp) {
+      next.comp->gameObject()->scene()->DestroyComponentNow(next.comp);
+    } else {
+      next.obj->scene()->DestroyNow(next.obj);
+    }
   }
 }
 

@@ -18,8 +18,10 @@ class GameObject;
 class Scene;
 
 // A service of the runtime that takes part in the frame (physics, animation, canvas, camera
-// brain, rendering, the platform). Each hook runs at its place in World::RunFrame; systems run
-// in ascending order().
+// brain, rendering, input, the platform). Each hook runs at its place in World::RunFrame;
+// systems run in ascending order(). A system also keeps what only its world may see (lists of
+// cameras or renderers, input state), so that worlds never share them. A system made during a
+// hook takes part from the next hook on.
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
@@ -36,6 +38,11 @@ class WorldSystem {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
+
+// The scene a world starts with, before any load, and the one that holds what is kept across
+// loads.
+inline constexpr const char* kEmptySceneName = "Empty";
+inline constexpr const char* kPersistentSceneName = "Persistent";
 
 struct TimeState {
   float deltaTime = 0.0f;
@@ -120,6 +127,14 @@ class World {
   // --- destruction
   void ScheduleDestroy(GameObject* obj, float delaySeconds);
   void ScheduleDestroy(Component* comp);
+  // Destroying at once goes one at a time: what OnDisable or OnDestroy destroys at once waits
+  // until the destruction in progress is done, so that none frees what another still walks.
+  // TakeDestroyTurn is false while one runs, and the caller leaves its object to
+  // DestroyAfterTurn; EndDestroyTurn then runs what waited.
+  bool TakeDestroyTurn();
+  void DestroyAfterTurn(GameObject* obj);
+  void DestroyAfterTurn(Component* comp);
+  void EndDestroyTurn();
 
   // --- build scopes (see BuildScope)
   void EnterBuild() { ++buildDepth_; }
@@ -178,6 +193,13 @@ class World {
   std::vector<PendingDestroy> delayedDestroys_;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, GameObject*>> destroyQueue_;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> componentDestroyQueue_;
+  struct AfterTurn {
+    std::shared_ptr<struct ObjectLife> life;
+    GameObject* obj;
+    Component* comp;
+  };
+  bool destroyTurnTaken_ = false;
+  std::vector<AfterTurn> afterTurn_;
 
   int buildDepth_ = 0;
   std::vector<std::pair<std::shared_ptr<struct ObjectLife>, Component*>> awakeQueue_;

@@ -8,6 +8,24 @@
 
 namespace engine {
 
+namespace {
+glm::vec3 AnyPerpendicular(const glm::vec3& v) {
+  const glm::vec3 other = std::abs(v.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  return glm::normalize(glm::cross(v, other));
+}
+}  // namespace
+
+glm::mat3 JointFrameBasis(JointFrameKind kind, glm::vec3 axis, glm::vec3 swingAxis) {
+  axis = glm::dot(axis, axis) > 1e-12f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
+  if (kind == JointFrameKind::Hinge) {
+    const glm::vec3 x = AnyPerpendicular(axis);
+    return glm::mat3(x, glm::cross(axis, x), axis);
+  }
+  glm::vec3 swing = swingAxis - axis * glm::dot(axis, swingAxis);
+  swing = glm::dot(swing, swing) > 1e-12f ? glm::normalize(swing) : AnyPerpendicular(axis);
+  return glm::mat3(axis, swing, glm::cross(axis, swing));
+}
+
 Joint::Joint() : impl_(std::make_unique<JointImpl>()) {
   impl_->owner = this;
 }

@@ -12,6 +12,12 @@ namespace engine {
 class Rigidbody;
 struct JointImpl;
 
+// The frame a joint works in, as columns in its body's space. A hinge turns about the frame's z,
+// which is `axis`; a ball-and-socket (character) joint twists about x (`axis`) and swings about
+// y (`swingAxis` made square to the axis) and z.
+enum class JointFrameKind { Hinge, Character };
+glm::mat3 JointFrameBasis(JointFrameKind kind, glm::vec3 axis, glm::vec3 swingAxis);
+
 // Joins the body on this object to connectedBody (or to the world when empty). Anchors are in
 // the local space of each body; the connected anchor is computed from the current placement
 // when autoConfigureConnectedAnchor is on. Jointed bodies do not collide unless enableCollision.

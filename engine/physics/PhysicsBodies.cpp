@@ -138,6 +138,13 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   b.body->setInterpolationWorldTransform(t);
   b.body->setCenterOfMassTransform(t);
   b.seenVersion = rb->transform()->version();
+  if (Finite(t)) {
+    b.lastFinitePose = t;
+  } else {
+    b.seenVersion = 0;  // the next step puts it back
+  }
+  b.seenTeleports = rb->transform()->teleports();
+  b.seenOwnMoves = rb->transform()->ownMoves();
   AddBodyToWorld(b);
   InvalidateJointsOf(rb);
 }
@@ -226,6 +233,13 @@ void PhysicsWorld::SortBodies() {
       bodies_.begin(), bodies_.end(),
       [](const RigidbodyImpl* x, const RigidbodyImpl* y) { return x->depth < y->depth; });
   bodiesUnsorted_ = false;
+}
+
+void PhysicsWorld::Stop(RigidbodyImpl& b) {
+  b.body->setLinearVelocity(btVector3(0, 0, 0));
+  b.body->setAngularVelocity(btVector3(0, 0, 0));
+  b.body->clearForces();
+  b.preStepVelocity = glm::vec3(0.0f);
 }
 
 void PhysicsWorld::PlaceTriggers(RigidbodyImpl& b) {

@@ -80,8 +80,10 @@ void PhysicsWorld::AddStaticObject(Collider* c) {
   ci.object->setCollisionFlags(flags);
   ci.object->setFriction(c->friction());
   ci.object->setRestitution(c->bounciness());
-  // Triggers must keep seeing bodies that fell asleep inside them.
-  if (c->isTrigger()) ci.object->forceActivationState(DISABLE_DEACTIVATION);
+  // Triggers must keep seeing bodies that fell asleep inside them. A solid static object is
+  // asleep for good, as Bullet keeps its static bodies: a pair of it and a sleeping body then
+  // skips the narrow phase.
+  ci.object->forceActivationState(c->isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   ci.phys = PhysObject{};
   ci.phys.colliders = {c};
   ci.phys.trigger = c->isTrigger();

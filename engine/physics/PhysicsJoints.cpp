@@ -15,31 +15,15 @@ namespace {
 
 constexpr float kMassRatioWarning = 10.0f;
 
-btVector3 AnyPerpendicular(const btVector3& v) {
-  const btVector3 other = std::abs(v.x()) < 0.9f ? btVector3(1, 0, 0) : btVector3(0, 1, 0);
-  return v.cross(other).normalized();
-}
-
 // Basis whose columns are the joint's axes in the body's space.
 btMatrix3x3 JointBasis(const Joint* j) {
-  btVector3 axis = ToBt(j->axis());
-  axis = axis.length2() > 1e-12f ? axis.normalized() : btVector3(1, 0, 0);
-  if (dynamic_cast<const HingeJoint*>(j)) {
-    // Bullet hinges turn about the frame's z.
-    const btVector3 x = AnyPerpendicular(axis);
-    const btVector3 y = axis.cross(x);
-    return btMatrix3x3(x.x(), y.x(), axis.x(), x.y(), y.y(), axis.y(), x.z(), y.z(), axis.z());
-  }
-  if (auto* cj = dynamic_cast<const CharacterJoint*>(j)) {
-    // Twist about x (the axis), swing 1 about y (the swing axis), swing 2 about z.
-    btVector3 swing = ToBt(cj->swingAxis());
-    swing = swing - axis * axis.dot(swing);
-    swing = swing.length2() > 1e-12f ? swing.normalized() : AnyPerpendicular(axis);
-    const btVector3 z = axis.cross(swing);
-    return btMatrix3x3(axis.x(), swing.x(), z.x(), axis.y(), swing.y(), z.y(), axis.z(), swing.z(),
-                       z.z());
-  }
-  return btMatrix3x3::getIdentity();
+  glm::mat3 m(1.0f);
+  if (dynamic_cast<const HingeJoint*>(j))
+    m = JointFrameBasis(JointFrameKind::Hinge, j->axis(), glm::vec3(0.0f));
+  else if (auto* cj = dynamic_cast<const CharacterJoint*>(j))
+    m = JointFrameBasis(JointFrameKind::Character, cj->axis(), cj->swingAxis());
+  // glm is column-major, btMatrix3x3 takes rows.
+  return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -33,6 +38,9 @@ PhysicsWorld::PhysicsWorld() {
   dynamics_->setGravity(ToBt(gravity_));
   dynamics_->getSolverInfo().m_numIterations = solverIterations_;
   dynamics_->setInternalTickCallback(&PhysicsWorld::TickCallback, this);
+  // Only awake objects move by themselves; whatever code moves has its bounds updated where it
+  // is moved, so sleeping bodies and static colliders cost nothing here.
+  dynamics_->setForceUpdateAllAabbs(false);
   savedFriction_ = reinterpret_cast<void*>(gCalculateCombinedFrictionCallback);
   savedRestitution_ = reinterpret_cast<void*>(gCalculateCombinedRestitutionCallback);
   gCalculateCombinedFrictionCallback = &AverageFriction;
@@ -111,6 +119,14 @@ void PhysicsWorld::SyncFromScene() {
       }
     }
     Transform* t = rb->transform();
+    if (t->version() != b.seenVersion && !Finite(BodyTransformFromScene(b))) PutBack(b);
+    const bool teleported = t->teleports() != b.seenTeleports;
+    // A kinematic body whose own transform code moved sweeps there, and the step gives it the
+    // speed of the move. One carried along by a parent's move jumps, as the dynamic bodies
+    // beside it do, so that a body made of both moves as one piece.
+    const bool sweeps = rb->isKinematic() && !teleported && t->ownMoves() != b.seenOwnMoves;
+    b.seenTeleports = t->teleports();
+    b.seenOwnMoves = t->ownMoves();
     if (t->version() != b.seenVersion) {
       for (Collider* c : b.phys.colliders)
         if (c->transform()->lossyScale() != c->impl()->builtScale) rebuild = true;
@@ -121,14 +137,13 @@ void PhysicsWorld::SyncFromScene() {
       } else {
         const btTransform pose = BodyTransformFromScene(b);
         b.body->setWorldTransform(pose);
-        if (!rb->isKinematic()) {
-          // Moved by code: a teleport, not a sweep.
-          b.body->setInterpolationWorldTransform(pose);
-          b.body->activate(true);
-        }
+        b.lastFinitePose = pose;
+        if (!sweeps) b.body->setInterpolationWorldTransform(pose);
+        if (!rb->isKinematic()) b.body->activate(true);
         b.seenVersion = t->version();
       }
     }
+    if (teleported) Stop(b);
     if (b.hasTargetPosition || b.hasTargetRotation) {
       btTransform pose =
           b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.comLocal);
@@ -203,6 +218,12 @@ void PhysicsWorld::WriteBack() {
     RigidbodyImpl& b = *bp;
     Rigidbody* rb = b.owner;
     Transform* t = rb->transform();
+    if (!Finite(b.body->getWorldTransform()) || !Finite(b.body->getLinearVelocity()) ||
+        !Finite(b.body->getAngularVelocity())) {
+      PutBack(b);
+      continue;
+    }
+    b.lastFinitePose = b.body->getWorldTransform();
     if (rb->isKinematic()) {
       if (b.hasTargetPosition || b.hasTargetRotation) {
         const btTransform pose =
@@ -223,6 +244,33 @@ void PhysicsWorld::WriteBack() {
     t->SetWorldPoseFromSimulation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     b.seenVersion = t->version();
   }
+}
+
+void PhysicsWorld::PutBack(RigidbodyImpl& b) {
+  Rigidbody* rb = b.owner;
+  if (!b.warnedNotFinite) {
+    Log::Warning("Physics: the body of '" + rb->gameObject()->name() +
+                 "' reached a position or velocity that is not a finite number; it is put back "
+                 "at rest where it last was (said once per body)");
+    b.warnedNotFinite = true;
+  }
+  b.body->setCenterOfMassTransform(b.lastFinitePose);
+  b.body->setInterpolationWorldTransform(b.lastFinitePose);
+  Stop(b);
+  b.hasTargetPosition = b.hasTargetRotation = false;
+  // Bullet may have dropped it from the simulation for its bounds, and its contacts and joints
+  // hold numbers from the bad state: it goes back in afresh, its joints made again.
+  b.body->forceActivationState(rb->isKinematic() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  if (b.inWorld) {
+    RemoveBodyFromWorld(b);
+    AddBodyToWorld(b);
+  }
+  InvalidateJointsOf(rb);
+  PlaceTriggers(b);
+  const btTransform pose = b.lastFinitePose * btTransform(btQuaternion::getIdentity(), -b.comLocal);
+  Transform* t = rb->transform();
+  t->SetWorldPoseFromSimulation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+  b.seenVersion = t->version();
 }
 
 void PhysicsWorld::AfterPhysicsStep() {

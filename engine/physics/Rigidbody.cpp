@@ -22,11 +22,30 @@ void Changed(Rigidbody* rb) {
     if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->BodySettingsChanged(rb);
 }
 
-bool ValidVector(const glm::vec3& v, const char* what) {
-  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
-  Log::Warning(std::string("Rigidbody::") + what +
-               " was given a value that is not a number; ignored");
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A value that is not a finite number never reaches the simulation. Said once per body: a
+// drive gone wild gives one every step.
+bool ValidVector(const Rigidbody* rb, const glm::vec3& v, const char* what) {
+  if (Finite(v)) return true;
+  if (!rb->impl()->warnedBadValue) {
+    Log::Warning(std::string("Rigidbody::") + what + " on '" + rb->gameObject()->name() +
+                 "' was given a value that is not a finite number; ignored (said once per body)");
+    rb->impl()->warnedBadValue = true;
+  }
   return false;
+}
+
+// A velocity that is not a finite number leaves the body at rest where it is.
+void StopInstead(Rigidbody* rb) {
+  if (btRigidBody* b = Live(rb)) {
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+    b->clearForces();
+  }
+  rb->impl()->hasPendingVelocity = false;
 }
 
 }  // namespace
@@ -86,7 +105,11 @@ glm::vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-  if (!ValidVector(v, "SetVelocity") || isKinematic_) return;
+  if (!ValidVector(this, v, "SetVelocity")) {
+    StopInstead(this);
+    return;
+  }
+  if (isKinematic_) return;
   if (btRigidBody* b = Live(this)) {
     b->setLinearVelocity(ToBt(v));
     b->activate(true);
@@ -102,7 +125,11 @@ glm::vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-  if (!ValidVector(w, "SetAngularVelocity") || isKinematic_) return;
+  if (!ValidVector(this, w, "SetAngularVelocity")) {
+    StopInstead(this);
+    return;
+  }
+  if (isKinematic_) return;
   if (btRigidBody* b = Live(this)) {
     b->setAngularVelocity(ToBt(w));
     b->activate(true);
@@ -137,19 +164,22 @@ glm::quat Rigidbody::rotation() const {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
-  if (!ValidVector(p, "MovePosition")) return;
+  if (!ValidVector(this, p, "MovePosition")) return;
   impl_->hasTargetPosition = true;
   impl_->targetPosition = p;
 }
 
 void Rigidbody::MoveRotation(const glm::quat& q) {
+  if (!ValidVector(this, glm::vec3(q.x, q.y, q.z), "MoveRotation") ||
+      !ValidVector(this, glm::vec3(q.w), "MoveRotation") || glm::length(q) < 1e-12f)
+    return;
   impl_->hasTargetRotation = true;
   impl_->targetRotation = glm::normalize(q);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   btRigidBody* b = Live(this);
-  if (!b || isKinematic_ || !ValidVector(force, "AddForce")) return;
+  if (!b || isKinematic_ || !ValidVector(this, force, "AddForce")) return;
   const btVector3 f = ToBt(force);
   switch (mode) {
     case ForceMode::Force:
@@ -174,7 +204,7 @@ void Rigidbody::AddRelativeForce(const glm::vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   btRigidBody* b = Live(this);
-  if (!b || isKinematic_ || !ValidVector(torque, "AddTorque")) return;
+  if (!b || isKinematic_ || !ValidVector(this, torque, "AddTorque")) return;
   const btVector3 t = ToBt(torque);
   switch (mode) {
     case ForceMode::Force:
@@ -200,8 +230,8 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                                    ForceMode mode) {
   btRigidBody* b = Live(this);
-  if (!b || isKinematic_ || !ValidVector(force, "AddForceAtPosition") ||
-      !ValidVector(worldPoint, "AddForceAtPosition"))
+  if (!b || isKinematic_ || !ValidVector(this, force, "AddForceAtPosition") ||
+      !ValidVector(this, worldPoint, "AddForceAtPosition"))
     return;
   const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
   const btVector3 f = ToBt(force);
@@ -225,7 +255,8 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius,
                                   float upwardsModifier, ForceMode mode) {
   btRigidBody* b = Live(this);
-  if (!b || isKinematic_ || !std::isfinite(force) || !ValidVector(position, "AddExplosionForce"))
+  if (!b || isKinematic_ || !std::isfinite(force) ||
+      !ValidVector(this, position, "AddExplosionForce"))
     return;
   const glm::vec3 centre = worldCenterOfMass();
   const float distance = glm::length(centre - position);

@@ -32,8 +32,10 @@ enum : std::uint32_t {
 struct RigidbodyImpl;
 
 // A simulated body. Dynamic bodies move their transform; kinematic bodies follow it. Setting
-// the transform by code moves the body too. Colliders on this object and on children without a
-// body of their own make up its shape.
+// the transform by code moves the body too: a kinematic body moved itself sweeps there and
+// pushes with the speed of the move; bodies carried by a parent's move go along as one piece;
+// Transform::Teleport puts them there at rest. Colliders on this object and on children without
+// a body of their own make up its shape.
 class Rigidbody : public Component {
  public:
   Rigidbody();

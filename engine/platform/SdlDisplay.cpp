@@ -11,9 +11,9 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/render/Picture.h"
@@ -88,7 +88,11 @@ class SdlDisplay final : public Display {
           break;
         default:
           if (!options_.reportPause) break;
-          if (const int p = pause_.OnSignal(s); p >= 0) world.SendApplicationPause(p == 1);
+          if (const int p = pause_.OnSignal(s); p >= 0) {
+            Log::Info(p == 1 ? "Display: the window went to the background; the game pauses"
+                             : "Display: the window is back; the game goes on");
+            world.SendApplicationPause(p == 1);
+          }
           break;
       }
     }

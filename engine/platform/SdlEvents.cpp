@@ -54,10 +54,15 @@ AppSignal TranslateEvent(const SDL_Event& e, const WindowMetrics& m) {
       return AppSignal::Restored;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+#ifdef __EMSCRIPTEN__
+        // In the browser the page's pause is its tab being hidden, which the web run watches
+        // itself; a page loses the focus to its own address bar while the player still watches.
+#else
         case SDL_WINDOWEVENT_FOCUS_LOST:
           return AppSignal::FocusLost;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           return AppSignal::FocusGained;
+#endif
         case SDL_WINDOWEVENT_MINIMIZED:
           return AppSignal::Minimised;
         case SDL_WINDOWEVENT_RESTORED:

@@ -22,8 +22,14 @@ void Camera::OnDisable() {
 Camera* Camera::main() {
   const auto& cameras = Listed(&RenderRegistry::cameras);
   for (Camera* c : cameras)
-    if (c->gameObject()->CompareTag("MainCamera")) return c;
+    if (c->role == CameraRole::Main) return c;
   return cameras.empty() ? nullptr : cameras.front();
+}
+
+Camera* Camera::AddMain(GameObject* obj) {
+  Camera* c = obj->AddComponent<Camera>();
+  c->role = CameraRole::Main;
+  return c;
 }
 
 std::vector<Camera*> Camera::allCameras() {

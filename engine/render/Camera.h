@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// What a camera is for. The one with the main role shows the game; others (a preview, a tool's
+// view) render only when asked.
+enum class CameraRole { Secondary, Main };
+
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};
@@ -23,9 +27,12 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-  // The main camera is the first enabled camera whose object is tagged "MainCamera", else the
+  CameraRole role = CameraRole::Secondary;
+  // The main camera is the current world's first enabled camera with the main role, else its
   // first enabled camera.
   static Camera* main();
+  // Adds a camera with the main role to obj.
+  static Camera* AddMain(GameObject* obj);
   static std::vector<Camera*> allCameras();
 
   int pixelWidth() const;

@@ -24,7 +24,7 @@ struct Bounds {
   Bounds Transformed(const glm::mat4& m) const;
 };
 
-// The built-in shapes, sized like the usual engine primitives: box 1x1x1, sphere of diameter 1,
+// The built-in shapes, each about one unit across: box 1x1x1, sphere of diameter 1,
 // capsule and cylinder of diameter 1 and height 2 along y, cone of diameter 1 and height 1 along y
 // (apex up), plane 10x10 on xz facing +y, quad 1x1 on xy facing -z (towards a camera looking
 // along +z). All are centred on the origin.

@@ -124,11 +124,9 @@ void Vorn_SceneLoader::Awake() {
 
 void Vorn_SceneLoader::Start() {
   if (!registered_) return;
-  engine::DontDestroyOnLoad(gameObject());
+  engine::KeepAcrossLoads(gameObject());
   engine::sdk::GameAnalytics().Initialize();
   LaunchBookkeeping();
-  totalMissionCount = 0;
-  for (const Mission& m : missions) totalMissionCount += static_cast<std::int32_t>(m.levels.size());
   bool playable = !missions.empty();
   for (const Mission& m : missions) playable = playable && !m.levels.empty();
   if (!playable) {

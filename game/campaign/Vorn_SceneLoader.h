@@ -44,7 +44,8 @@ class Vorn_SceneLoader : public SingletonParent {
   bool IsFirstBossLevel() const { return currentMission == 0 && currentLevel == 4; }
   const Mission* GetCurrentMissionData() const;
   const Mission* NextMissionData() const;
-  // The level's index over the whole campaign and its earlier rotations, from 0.
+  // The level's index over the whole campaign and its earlier rotations, from 0. The levels of
+  // all missions are counted on each call, so that a changed list is never miscounted.
   std::int32_t GetTotalLevelNumber() const;
 
   void OnVictory(std::int32_t rewardMultiplier);
@@ -75,7 +76,6 @@ class Vorn_SceneLoader : public SingletonParent {
   void PublishReport() const;
 
   bool registered_ = false;
-  std::int32_t totalMissionCount = 0;
   int victories_ = 0;
   int defeats_ = 0;
   std::vector<std::string> scenesLoaded_;

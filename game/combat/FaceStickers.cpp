@@ -40,7 +40,7 @@ engine::GameObject* FaceStickers::Container() {
   return container_.get();
 }
 
-void FaceStickers::LateUpdate() {
+void FaceStickers::OnBeforeRender() {
   // Kept between frames so that the list is not allocated anew each frame.
   std::vector<Vorn_DollController*>& fighters = fighters_;
   fighters.clear();

@@ -33,7 +33,8 @@ class FaceStickers : public engine::Component {
   // The face shown for a fighter; null before its first frame or once it is gone.
   engine::GameObject* StickerOf(const Vorn_DollController* fighter) const;
 
-  void LateUpdate() override;
+  // After the camera brain has placed the camera, so that the faces sit on the heads as drawn.
+  void OnBeforeRender() override;
 
  private:
   struct Sticker {

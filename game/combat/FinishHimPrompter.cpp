@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/combat/TimeLerper.h"
 #include "game/combat/UI_ComboMeter.h"
 #include "game/combat/UI_FatalityMeter.h"
@@ -113,8 +114,12 @@ engine::Routine FinishHimPrompter::Watch(int finish) {
     FinishDone();
     co_return;
   }
-  co_await engine::WaitForSecondsRealtime{giveUpAfter};
-  if (finish != finishes_ || finishDone_) co_return;
+  // Real time, which the slow motion does not stretch; time stopped by a pause does not count.
+  for (float waited = 0.0f; waited < giveUpAfter;) {
+    co_await engine::NextFrame{};
+    if (finish != finishes_ || finishDone_) co_return;
+    if (engine::Time::timeScale() > 0.0f) waited += engine::Time::unscaledDeltaTime();
+  }
   engine::Log::Warning("FinishHimPrompter: the finishing animation did not end; it is cut short");
   FinishDone();
 }

@@ -36,7 +36,8 @@ class FinishHimPrompter : public engine::Component {
   float lowHealth = 0.3f;
   float windUpTimeScale = 0.5f;
   float windUpEaseRate = 4.0f;
-  // Seconds of real time after which a finish whose clip never ended is wound up anyway.
+  // Seconds of real time (a pause not counted) after which a finish whose clip never ended is
+  // wound up anyway.
   float giveUpAfter = 6.0f;
 
   bool showing() const;

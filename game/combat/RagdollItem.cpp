@@ -79,6 +79,9 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
 
     struck->FlyOffIfBeaten(velocity);
     UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+    if (director)
+      director->blowLanded.Invoke({striker, victim, amount, speed, false, struck->ItsHead,
+                                   struck->transform()->position()});
     if (striker->faceController) striker->faceController->OnAngry();
 
     if (amount > 1.0f) {

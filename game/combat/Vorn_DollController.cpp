@@ -284,7 +284,7 @@ void Vorn_DollController::OnDeath() {
 }
 
 void Vorn_DollController::ContinueGame() {
-  transform()->SetPositionAndRotation(startPosition, startRotation);
+  transform()->Teleport(startPosition, startRotation);
   isLife = true;
   if (faceController) faceController->OnContinueFight();
   fighting = true;
@@ -475,13 +475,25 @@ void Vorn_DollController::AttachWeapon(engine::GameObject* clone) {
 
 void Vorn_DollController::CopyBaseData(const Vorn_DollController& other, float hpMultiplier,
                                        float damageMultiplier) {
-  transform()->SetPositionAndRotation(other.startPosition, other.startRotation);
+  transform()->Teleport(other.startPosition, other.startRotation);
   startPosition = other.startPosition;
   startRotation = other.startRotation;
   hp_slider = other.hp_slider;
   maxHp = std::trunc(other.maxHp * hpMultiplier);
   Damage = other.Damage * damageMultiplier;
   if (other.currentWeapon) UseWeapon(other.currentWeapon->gameObject());
+}
+
+engine::Routine Vorn_DollController::VictoryPose_Coroutine(engine::Ref<engine::Animator> animator) {
+  UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
+  co_await engine::WaitForSeconds(director ? director->timeWaitEnableAnimator : 0.0f);
+  if (!animator) co_return;
+  animator->SetEnabled(true);
+  animator->CrossFade("Victory", 0.1f);
+}
+
+void Vorn_DollController::StartVictoryPose(engine::Animator* animator) {
+  if (animator) StartCoroutine(VictoryPose_Coroutine(animator));
 }
 
 void Vorn_DollController::DestroyManipulators() {

@@ -28,8 +28,8 @@ class UI_Vorn_MainCanvas;
 
 // One fighter: the player's and every enemy are this component with different settings. Holds
 // health, damage, the driven limbs and the fight state; asks the director which side it is on.
-// Fields that the scene gives are transforms in the editor; here they are the objects that own
-// those transforms.
+// Fields that name a place in the scene hold the object at that place (its transform comes with
+// it).
 class Vorn_DollController : public engine::Component {
  public:
   // One driven limb: the part that is pulled and the point it is pulled toward.
@@ -130,6 +130,10 @@ class Vorn_DollController : public engine::Component {
   void UseWeapon(std::nullptr_t) {}
   void CopyBaseData(const Vorn_DollController& other, float hpMultiplier, float damageMultiplier);
   void DestroyManipulators();
+  // Waits the director's timeWaitEnableAnimator (scaled seconds), then switches the animator on
+  // and cross-fades it to "Victory". Nothing in a level starts it: the finishing blow's own
+  // victory pose serves there. It is here for scenes that want the pose without a finish.
+  void StartVictoryPose(engine::Animator* animator);
 
   // Which side this fighter is on, as the director sees it right now.
   bool IsPlayer() const;

@@ -9,6 +9,7 @@
 #include "game/combat/RagdollItem.h"
 #include "game/combat/Strike.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace game {
 
@@ -27,7 +28,11 @@ void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
   if (strike.kind != Strike::Kind::Blow) return;
   Vorn_DollController* striker = strike.striker;
 
-  if (victim) victim->ChangeHP(-(damageModificator * striker->Damage * (1.0f - struck->resist)));
+  const float damage = damageModificator * striker->Damage * (1.0f - struck->resist);
+  if (victim) victim->ChangeHP(-damage);
+  if (UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance())
+    director->blowLanded.Invoke({striker, victim, damage, strike.speed, true, struck->ItsHead,
+                                 struck->transform()->position()});
   SlowBlowCue::OnBlow(strike);
   struck->FlyOffIfBeaten(strike.velocity);
   if (striker->faceController) striker->faceController->OnAngry();

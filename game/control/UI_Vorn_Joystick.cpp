@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 

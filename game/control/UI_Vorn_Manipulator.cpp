@@ -77,7 +77,7 @@ void UI_Vorn_Manipulator::Start() {
   pixelControlDepthLine = screenWidth * percentScreenControlDepth;
 }
 
-void UI_Vorn_Manipulator::LateUpdate() {
+void UI_Vorn_Manipulator::OnBeforeRender() {
   if (follow) PlaceOnFollowed();
 }
 
@@ -123,6 +123,10 @@ void UI_Vorn_Manipulator::OnDrag(engine::PointerEventData& /*eventData*/) {
 }
 
 void UI_Vorn_Manipulator::OnEndDrag(engine::PointerEventData& /*eventData*/) {
+  HandTargetBack();
+}
+
+void UI_Vorn_Manipulator::HandTargetBack() {
   follow = true;
   UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
   if (!director || !targetGO) return;
@@ -134,15 +138,22 @@ void UI_Vorn_Manipulator::OnEndDrag(engine::PointerEventData& /*eventData*/) {
 }
 
 void UI_Vorn_Manipulator::OnPointerDown(engine::PointerEventData& /*eventData*/) {
+  pressed_ = true;
   SetLook(fullCircle, alphaFullCircle);
 }
 
 void UI_Vorn_Manipulator::OnDisable() {
-  follow = true;
-  SetLook(emptyCircle, old_alpha);
+  // Only a handle let go in the middle of a press or a drag changes: one that was merely
+  // switched off (the widget container starts so) keeps its look, hidden ones stay hidden.
+  if (pressed_) {
+    pressed_ = false;
+    SetLook(emptyCircle, old_alpha);
+  }
+  if (!follow) HandTargetBack();
 }
 
 void UI_Vorn_Manipulator::OnPointerUp(engine::PointerEventData& /*eventData*/) {
+  pressed_ = false;
   SetLook(emptyCircle, old_alpha);
 }
 

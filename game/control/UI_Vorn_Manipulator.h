@@ -66,9 +66,11 @@ class UI_Vorn_Manipulator : public engine::Component,
 
   void Awake() override;
   void Start() override;
-  void LateUpdate() override;
+  // After all per-frame updates and the camera placement: on its limb as the frame shows it.
+  void OnBeforeRender() override;
   // Hidden in the middle of a press or a drag, it gets neither the release nor the end of the
-  // drag: it lets go here, so that it comes back following its limb.
+  // drag: it lets go here as they would, so that it comes back following its limb and the
+  // target goes back to its rest.
   void OnDisable() override;
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
@@ -83,6 +85,9 @@ class UI_Vorn_Manipulator : public engine::Component,
 
  private:
   void SetLook(const engine::Sprite* sprite, float alpha);
+  // The end of a drag: follow the limb again; the fighter that owns the target takes it back.
+  void HandTargetBack();
+  bool pressed_ = false;
 };
 
 }  // namespace game

@@ -11,8 +11,9 @@
 namespace game {
 
 namespace {
+// A waiting enemy is put in line, not walked there: it arrives whole and at rest.
 void PlaceAt(GyroMoveController* mover, const engine::Ref<engine::GameObject>& point) {
-  if (mover && point) mover->transform()->SetPosition(point->transform()->position());
+  if (mover && point) mover->transform()->Teleport(point->transform()->position());
 }
 }  // namespace
 

@@ -9,12 +9,13 @@ void TerrainTransformer::FixedUpdate() {
   engine::Transform* t = transform();
   t->Translate(Speed * engine::Time::deltaTime() * Direction, engine::Space::Self);
   glm::vec3 p = t->position();
+  // The wrap is a jump back up (or down) the road, not a motion.
   if (p.z > Max) {
     p.z = Min;
-    t->SetPosition(p);
+    t->Teleport(p);
   } else if (p.z < Min) {
     p.z = Max;
-    t->SetPosition(p);
+    t->Teleport(p);
   }
 }
 

@@ -11,8 +11,8 @@ namespace game {
 
 // The tutorial pointer: an animated hand that the director puts on one button of the upgrade
 // shop before the level starts, to point out a newly earned weapon or the damage upgrade. It is
-// hidden by others (the director, the shop) by switching its object off. Fields that are
-// rectangles in the editor are the objects owning those rectangles.
+// hidden by others (the director, the shop) by switching its object off. Fields that
+// name a rectangle hold the object that owns it.
 class UI_Vorn_Helper : public engine::Component {
  public:
   static constexpr const char* kPointingDamage = "PointingDamage";

@@ -117,7 +117,7 @@ void UI_Vorn_MainCanvas::SpawnEnemies() {
       // its start position.
       engine::BuildScope scope;
       go = engine::Instantiate(prefab);
-      if (go) go->transform()->SetPosition(spawn);
+      if (go) go->transform()->Teleport(spawn);
     }
     Vorn_DollController* fighter = go ? go->GetComponent<Vorn_DollController>() : nullptr;
     GyroMoveController* mover = go ? go->GetComponent<GyroMoveController>() : nullptr;
@@ -211,7 +211,7 @@ engine::Routine UI_Vorn_MainCanvas::NextEnemy() {
       lp->SetParent(enemy->battleLookPointParent->transform());
       lp->SetLocalPosition(glm::vec3(0.0f));
     }
-    cameraController->enemyDoll = enemy.get();
+    cameraController->TakeEnemy(enemy.get());
   }
   co_await engine::WaitForSeconds(2.0);
   if (!enemy) co_return;

@@ -5,9 +5,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/campaign/SingletonParent.h"
+#include "game/combat/Blow.h"
 #include "game/combat/EnemyRankParameters.h"
 #include "game/combat/Vorn_DollController.h"
 
@@ -36,7 +38,7 @@ class WorldStopper;
 
 // The director of a level scene: spawns the level's enemies, brings them in one after another,
 // begins each fight and holds what the fight's components reach each other through. Fields
-// that are transforms in the editor are the objects owning those transforms.
+// that name a place in the scene hold the object at that place.
 class UI_Vorn_MainCanvas : public SingletonParent {
  public:
   static constexpr float kDefaultFinalDrag = 2.0f;
@@ -89,6 +91,8 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   bool result = false;
   engine::Ref<Vorn_CameraController> cameraController;
   const engine::Prefab* DmgNumbersPrefab = nullptr;
+  // Every blow of the fight, heard by its sounds.
+  engine::Event<const Blow&> blowLanded;
 
   static UI_Vorn_MainCanvas* Instance() { return instance.get(); }
   // The enemy being fought (or brought in); null before any enemy was spawned.

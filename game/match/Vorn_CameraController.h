@@ -18,8 +18,8 @@ class Vorn_DollController;
 // victory shots of either side, the finishing blow and the knock-out. It never moves a camera
 // itself: it switches virtual cameras on and off (the brain decides which is live and blends)
 // and moves the six look points those cameras aim at. The look points belong to the scene;
-// they are re-parented and placed here, never created or destroyed. Fields that are transforms
-// in the editor are the objects owning those transforms.
+// they are re-parented and placed here, never created or destroyed. Fields that name a place
+// in the scene hold the object at that place.
 class Vorn_CameraController : public engine::Component {
  public:
   engine::Ref<engine::VirtualCamera> battleCamera;

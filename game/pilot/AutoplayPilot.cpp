@@ -7,14 +7,14 @@
 
 #include "engine/canvas/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Input.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
@@ -92,7 +92,13 @@ void AutoplayPilot::Update() {
       watchedEnemy_ = enemy;
       lastEnemyHP_ = enemy ? enemy->currentHP : 0.0f;
     } else if (enemy) {
-      if (enemy->currentHP < lastEnemyHP_) ++blowsLanded;
+      if (enemy->currentHP < lastEnemyHP_) {
+        ++blowsLanded;
+        if (phase_ != Phase::Waiting && !swingLanded_) {
+          swingLanded_ = true;
+          ++swingsLanded;
+        }
+      }
       lastEnemyHP_ = enemy->currentHP;
     }
   }
@@ -207,6 +213,7 @@ bool AutoplayPilot::PickSwing() {
   holdFrames_ = engine::Random::Range(minHoldFrames, maxHoldFrames + 1);
 
   handle_ = pick;
+  swingLanded_ = false;
   pointer_ = grab;
   engine::Input::InjectPointerDown(grab);
   return true;
@@ -242,6 +249,7 @@ void AutoplayPilot::OnApplicationQuit() {
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(PoseHash()));
   engine::RunReport::Set("poseHash", std::string(hex));
   engine::RunReport::Set("pilotSwings", swings);
+  engine::RunReport::Set("pilotSwingsLanded", swingsLanded);
   engine::RunReport::Set("pilotBlowsLanded", blowsLanded);
   engine::RunReport::Set("pilotFinishTaps", finishTaps);
 }

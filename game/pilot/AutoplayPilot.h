@@ -23,7 +23,8 @@ class Vorn_DollController;
 // random moment of the meter's sweep, as a player would.
 //
 // It also adds to the run's report: "poseHash" (every rigid body's position, hashed, so that two
-// runs can be compared blow for blow), "pilotSwings", "pilotBlowsLanded" and "pilotFinishTaps".
+// runs can be compared blow for blow), "pilotSwings", "pilotSwingsLanded", "pilotBlowsLanded" and
+// "pilotFinishTaps".
 class AutoplayPilot : public engine::Component {
  public:
   // The director whose handles it uses; the scene's director when unset.
@@ -47,9 +48,10 @@ class AutoplayPilot : public engine::Component {
   float maxTapDelay = 1.2f;
 
   // --- what it has done
-  int swings = 0;       // presses that became drags
-  int blowsLanded = 0;  // frames in which the enemy's health fell while it was swinging or since
-  int finishTaps = 0;   // taps on the finishing-blow prompt
+  int swings = 0;        // presses that became drags
+  int blowsLanded = 0;   // frames in which the enemy's health fell while it was swinging or since
+  int swingsLanded = 0;  // swings during which the enemy's health fell at least once
+  int finishTaps = 0;    // taps on the finishing-blow prompt
 
   void Update() override;
   // The report is read once the run ends; the pose hash walks every body, so it is taken then.
@@ -80,8 +82,9 @@ class AutoplayPilot : public engine::Component {
   int holdFrames_ = 0;
   engine::Ref<Vorn_DollController> watchedEnemy_;
   float lastEnemyHP_ = 0.0f;
-  float tapDelay_ = -1.0f;  // counting down to the tap while the prompt shows; < 0: not yet
-  bool tapDown_ = false;    // pressed last frame, to be let go this one
+  bool swingLanded_ = false;  // the swing under way has landed
+  float tapDelay_ = -1.0f;    // counting down to the tap while the prompt shows; < 0: not yet
+  bool tapDown_ = false;      // pressed last frame, to be let go this one
   glm::vec2 tapAt_{0.0f};
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,9 @@ namespace game {
 class TreeRandomizer : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> Trees;
+  // 0 draws from the game's random numbers; anything else from a generator of its own seeded
+  // with it, so that scenery does not shift the draws a fight makes.
+  std::uint64_t seed = 0;
 
   void Start() override;
 };

@@ -1,5 +1,7 @@
 #include "game/sandbox/DemoTwoStepRec.h"
 
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -65,6 +67,14 @@ void DemoTwoStepRec::MoveGrid(const glm::vec3& to, float maxStep) {
 }
 
 void DemoTwoStepRec::Update() {
+  const int stateBefore = state;
+  Step();
+  if (state != stateBefore)
+    engine::Log::Info("Duel state " + std::to_string(state) + " at " +
+                      std::to_string(engine::Time::time()) + " s");
+}
+
+void DemoTwoStepRec::Step() {
   const float dt = engine::Time::deltaTime();
   DollRecording* firstDonor = FirstPlayer ? FirstPlayer->Donor.get() : nullptr;
   DollRecording* secondDonor = SecondPlayer ? SecondPlayer->Donor.get() : nullptr;

@@ -54,6 +54,7 @@ class DemoTwoStepRec : public engine::Component {
   void Update() override;
 
  private:
+  void Step();
   bool CameraArrived() const;
   void Follow(const engine::Ref<engine::GameObject>& point);
   void ShowMoveCaptions();

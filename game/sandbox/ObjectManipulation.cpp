@@ -3,22 +3,25 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Prefab.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/sandbox/TestRecordingUI.h"
 #include "game/sandbox/knobFollowObject.h"
 
 namespace game {
 
+void ObjectManipulation::UpdateRatios() {
+  if (!Canvas || engine::Screen::width() <= 0 || engine::Screen::height() <= 0) return;
+  const glm::vec2 size = Canvas->size();
+  cswratio = size.x / static_cast<float>(engine::Screen::width());
+  cshratio = size.y / static_cast<float>(engine::Screen::height());
+}
+
 void ObjectManipulation::Start() {
-  if (Canvas) {
-    const glm::vec2 size = Canvas->size();
-    cswratio = size.x / static_cast<float>(engine::Screen::width());
-    cshratio = size.y / static_cast<float>(engine::Screen::height());
-  }
+  UpdateRatios();
   for (const ManipulativeObject& m : Manipulatable) {
     engine::GameObject* knob =
         KnobPrefab && Canvas ? engine::Instantiate(KnobPrefab, Canvas.get()) : nullptr;
@@ -58,6 +61,8 @@ int ObjectManipulation::PickKnob(glm::vec2 canvasPoint) const {
 }
 
 void ObjectManipulation::FixedUpdate() {
+  // Anew each step: a desktop window can be resized at any time.
+  UpdateRatios();
   if (engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0) {
     const glm::vec2 p = engine::Input::mousePosition();
     if (!touching) currentmanipulation = PickKnob({p.x * cswratio, p.y * cshratio});

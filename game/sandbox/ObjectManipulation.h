@@ -63,6 +63,7 @@ class ObjectManipulation : public engine::Component {
   void FixedUpdate() override;
 
  private:
+  void UpdateRatios();
   void ShowKnobs(bool shown);
   void Drag(glm::vec2 pointer);
 };

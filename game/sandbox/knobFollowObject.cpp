@@ -9,14 +9,15 @@ namespace game {
 
 void knobFollowObject::Start() {
   rect_ = engine::RectOf(this);
-  const engine::Transform* parent = transform()->parent();
-  if (const engine::RectTransform* p = parent ? engine::RectOf(parent->gameObject()) : nullptr)
-    parentSize_ = p->size();
 }
 
-void knobFollowObject::LateUpdate() {
+void knobFollowObject::OnBeforeRender() {
   engine::Camera* cam = engine::Camera::main();
   if (!rect_ || !Target || !cam) return;
+  // The parent's size is read every frame: a desktop window can be resized at any time.
+  const engine::Transform* parent = transform()->parent();
+  const engine::RectTransform* p = parent ? engine::RectOf(parent->gameObject()) : nullptr;
+  if (p) parentSize_ = p->size();
   const glm::vec3 s = cam->WorldToScreenPoint(Target->transform()->position());
   rect_->SetAnchoredPosition({s.x / static_cast<float>(engine::Screen::width()) * parentSize_.x,
                               s.y / static_cast<float>(engine::Screen::height()) * parentSize_.y});

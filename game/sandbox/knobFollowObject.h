@@ -12,14 +12,14 @@ class RectTransform;
 namespace game {
 
 // Keeps a knob over its target on the screen. The knob is anchored at its parent's lower left;
-// its anchored position is the target's screen point scaled to the parent's size.
+// its anchored position is the target's screen point scaled to the parent's current size.
 class knobFollowObject : public engine::Component {
  public:
   engine::Ref<engine::GameObject> Target;
 
   void Start() override;
-  // After the camera has moved for the frame.
-  void LateUpdate() override;
+  // Once the camera is placed for the frame.
+  void OnBeforeRender() override;
 
  private:
   engine::Ref<engine::RectTransform> rect_;

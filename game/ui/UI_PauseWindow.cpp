@@ -12,6 +12,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "game/campaign/GameManager.h"
+#include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/TimeLerper.h"
 
 namespace game {
@@ -54,6 +56,8 @@ void UI_PauseWindow::Pause() {
   if (overlay) overlay->SetActive(true);
   if (pauseButton) pauseButton->gameObject()->SetActive(false);
   ShowSoundState();
+  // The profile's owner holds changes not yet in the store.
+  if (GameManager* gm = GameManager::Instance()) gm->playerData.SaveData();
   if (!engine::Prefs::Save()) engine::Log::Warning("UI_PauseWindow: the profile was not saved");
 }
 
@@ -79,6 +83,12 @@ void UI_PauseWindow::Restart() {
   TimeLerper::ResetState();
   engine::Time::SetTimeScale(1.0f);
   engine::Prefs::Save();
+  // Through the campaign when there is one: the loading cover and the level's start event, as
+  // for any level start. A restart is no defeat and is not counted as one.
+  if (Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance()) {
+    loader->LoadScene(scene);
+    return;
+  }
   if (!engine::SceneManager::LoadScene(scene))
     engine::Log::Error("UI_PauseWindow: cannot restart '" + scene + "'");
 }
@@ -109,7 +119,13 @@ void UI_PauseWindow::Update() {
       Resume();
     else
       Pause();
-    return;
+  }
+  if (!paused_ && pauseButton) {
+    bool busy = false;
+    for (const engine::Ref<engine::GameObject>& go : hideButtonWhile)
+      busy = busy || (go && go->activeInHierarchy());
+    if (pauseButton->gameObject()->activeSelf() == busy)
+      pauseButton->gameObject()->SetActive(!busy);
   }
   // Something set the scale while paused (an offer closing, the slow motion's end): that is
   // the scale to come back to, and time stays stopped.

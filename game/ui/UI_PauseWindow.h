@@ -35,6 +35,9 @@ class UI_PauseWindow : public engine::Component {
   engine::Ref<engine::Button> quitButton;
   engine::Ref<engine::Text> soundLabel;
   std::vector<engine::Ref<engine::Component>> stopWhilePaused;
+  // While one of these is up (the finishing prompt, which takes any tap) the pause button is
+  // hidden, so that a tap meant for it is not taken as theirs; the keys still pause.
+  std::vector<engine::Ref<engine::GameObject>> hideButtonWhile;
   std::string soundOnText = "Sound: On";
   std::string soundOffText = "Sound: Off";
   bool pauseOnFocusLoss = true;

@@ -23,8 +23,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/PlayerData.h"
 #include "game/campaign/Vorn_SceneLoader.h"
@@ -220,13 +220,14 @@ TEST(CampaignRunTest, LevelsInARowCrossIntoTheNextMissionAndTheNextRunGoesOnFrom
   std::ofstream(data.path() / "prefs.json") << store.dump();
 
   const RunResult first =
-      Vorn("--headless --autoplay --levels 6 --report --seed 2 --data-dir " + data.str());
+      Vorn("--headless --autoplay --levels 5 --report --seed 2 --data-dir " + data.str());
   ASSERT_EQ(first.status, 0) << first.err;
   const Json& r = first.report;
   ASSERT_TRUE(r.is_object()) << first.out;
-  EXPECT_EQ(r["levelsPlayed"], 6);
-  EXPECT_EQ(r["victories"].get<int>() + r["defeats"].get<int>(), 6);
-  ASSERT_EQ(r["scenesLoaded"].size(), 6u);
+  // Five levels: even winning them all (the boss and four more) stays in the second mission.
+  EXPECT_EQ(r["levelsPlayed"], 5);
+  EXPECT_EQ(r["victories"].get<int>() + r["defeats"].get<int>(), 5);
+  ASSERT_EQ(r["scenesLoaded"].size(), 5u);
   EXPECT_EQ(r["scenesLoaded"][0], "Level_1_5") << "resumed at the boss";
   ASSERT_GE(r["victories"].get<int>(), 1) << "the pilot beat the boss at least once: " << r.dump();
   // Each win moves one level on from the first mission's fifth; a loss plays the level again.

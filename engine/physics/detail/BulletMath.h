@@ -2,6 +2,8 @@
 
 // Conversions between our math types and Bullet's. Private to engine/physics.
 
+#include <cmath>
+
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -21,6 +23,15 @@ inline btQuaternion ToBt(const glm::quat& q) {
 }
 inline glm::quat ToGlm(const btQuaternion& q) {
   return {q.w(), q.x(), q.y(), q.z()};
+}
+
+inline bool Finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+inline bool Finite(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return Finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+         std::isfinite(q.z()) && std::isfinite(q.w());
 }
 
 // A transform's world rotation and position (no scale).

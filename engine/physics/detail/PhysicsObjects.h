@@ -60,6 +60,11 @@ struct RigidbodyImpl {
   std::vector<Collider*> triggers;             // trigger colliders riding on this body
   btVector3 comLocal{0, 0, 0};  // centre of mass from the transform, in its rotated frame
   std::uint64_t seenVersion = 0;
+  std::uint64_t seenTeleports = 0;
+  std::uint64_t seenOwnMoves = 0;
+  btTransform lastFinitePose = btTransform::getIdentity();  // centre of mass, as Bullet has it
+  bool warnedNotFinite = false;                             // put back once
+  bool warnedBadValue = false;                              // given a value that is not finite
   glm::vec3 preStepVelocity{0.0f};
   bool hasPendingVelocity = false;  // set before the body joined the simulation
   glm::vec3 pendingVelocity{0.0f};

@@ -92,6 +92,10 @@ class PhysicsWorld : public WorldSystem {
   btTransform BodyTransformFromScene(const RigidbodyImpl& b) const;
   btTransform ColliderWorldFrame(const Collider* c) const;
   void PlaceTriggers(RigidbodyImpl& b);
+  // Takes all motion out of the body: no velocity, no forces waiting for the step.
+  void Stop(RigidbodyImpl& b);
+  // A body whose numbers stopped being finite goes back at rest to its last finite pose.
+  void PutBack(RigidbodyImpl& b);
   void SyncFromScene();
   void WriteBack();
   void BuildJoints();

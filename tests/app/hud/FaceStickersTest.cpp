@@ -19,10 +19,9 @@ namespace {
 
 TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
   vorn_test::TestWorld tw;
-  engine::GameObject* cam = tw.New("Main Camera");
-  cam->SetTag("MainCamera");
+  engine::GameObject* cam = tw.New("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 1.7f, -4.0f));  // looking along +z
-  cam->AddComponent<engine::Camera>();
+  engine::Camera::AddMain(cam);
 
   game::Vorn_DollController* fighter = nullptr;
   game::FaceStickers* stickers = nullptr;

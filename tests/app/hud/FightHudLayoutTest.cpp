@@ -11,8 +11,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/SliderHandler.h"
@@ -110,6 +110,10 @@ TEST_F(FightHudLayoutTest, EveryAspectReadsWithoutOverlap) {
       }
     }
 
+    // The top corners are kept for the pause button and the coin counter: the bars lie below.
+    for (size_t i : {0u, 1u})
+      EXPECT_LE(hud[i].rect.yMax(), hud[5].rect.yMin()) << hud[i].name << " in the top corners";
+
     // The pieces laid out around the middle stay whole on the screen and out of the banner.
     GameObject* prompt = director->FinishHimCanvas.get();
     ASSERT_NE(prompt, nullptr);
@@ -118,6 +122,10 @@ TEST_F(FightHudLayoutTest, EveryAspectReadsWithoutOverlap) {
       EXPECT_GE(r.xMin(), 0.0f) << name << " " << Describe(r);
       EXPECT_LE(r.xMax(), screen.xMax()) << name << " " << Describe(r);
       EXPECT_GE(r.yMin(), banner) << name << " " << Describe(r);
+      // The prompt comes up over the fight, never over the HUD it shares the screen with.
+      for (const Piece& p : hud)
+        EXPECT_FALSE(Overlap(r, p.rect))
+            << name << " " << Describe(r) << " and " << p.name << " " << Describe(p.rect);
     }
     for (const char* name : {"3", "Fight"}) {
       const Rect r = OnScreen(Named(director->beginFightPanel->gameObject(), name));

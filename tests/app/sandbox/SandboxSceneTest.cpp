@@ -46,7 +46,7 @@ TEST(SandboxSceneTest, UntouchedDollsKeepStandingWhereTheyWereBuilt) {
     EXPECT_TRUE(d->enabled()) << d->gameObject()->name();
     for (const char* part : {"Pelvis", "Torso", "Head", "Hand_L", "Foot_R"}) {
       const glm::vec3 now = PartAt(d, part);
-      EXPECT_LT(glm::length(now - built[i]), 0.12f)
+      EXPECT_LT(glm::length(now - built[i]), 0.05f)
           << d->gameObject()->name() << " " << part << " " << now.x << "," << now.y << "," << now.z
           << " was " << built[i].x << "," << built[i].y << "," << built[i].z;
       ++i;

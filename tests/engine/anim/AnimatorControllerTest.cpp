@@ -1,5 +1,7 @@
 // Reading controller assets: the example asset, and what bad assets get.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorControllerBuilder.h"
+#include "engine/core/AssetPaths.h"
 #include "support/TestWorld.h"
 
 using engine::AnimatorController;
@@ -102,6 +105,48 @@ TEST(AnimatorControllerAssetTest, TextThatIsNotJsonIsReportedNotThrown) {
   EXPECT_FALSE(engine::animjson::ReadFile(path, &why).has_value());
   EXPECT_NE(why.find("not valid JSON"), std::string::npos) << why;
   std::remove(path.c_str());
+}
+
+TEST(AnimatorControllerAssetTest, AFileWithAnAbsurdNumberIsRefusedInOneLineNamingFileAndField) {
+  // An assets folder of our own, with a controller whose state runs at 3e38 and one whose clip
+  // file holds a key a million metres out.
+  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) /
+                                     ("vorn_absurd_assets_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "anim" / "clips");
+  const char* clip = R"({"curves": [{"path": "", "property": "position",
+                         "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": [1e6, 0, 0]}]}]})";
+  std::ofstream(root / "anim" / "clips" / "far.json") << clip;
+  std::ofstream(root / "anim" / "fast.json")
+      << R"({"states": [{"name": "Run", "clip": "Run", "speed": 3e38}],
+             "clips": {"Run": {"length": 1}}})";
+  std::ofstream(root / "anim" / "far.json")
+      << R"({"states": [{"name": "Go", "clip": "Go"}], "clips": {"Go": "anim/clips/far.json"}})";
+  const char* previous = std::getenv("VORN_ASSETS_DIR");
+  const std::string kept = previous ? previous : "";
+  setenv("VORN_ASSETS_DIR", root.c_str(), 1);
+  engine::ResetAssetPathsForTesting();
+  const struct {
+    const char* file;
+    const char* field;
+  } cases[] = {{"anim/fast.json", "'speed'"}, {"anim/far.json", "'v'"}};
+  for (auto c : cases) {
+    SCOPED_TRACE(c.file);
+    vorn_test::TestWorld tw;
+    EXPECT_EQ(AnimatorController::Load(c.file), nullptr);
+    ASSERT_EQ(tw.log().Count(LogLevel::Error, "'" + std::string(c.file) + "'"), 1);
+    EXPECT_EQ(tw.log().Count(LogLevel::Error, c.field), 1);
+    auto* a = tw.New("Runner")->AddComponent<engine::Animator>();
+    a->SetController(AnimatorController::Load(c.file));
+    tw.Frames(3);
+    EXPECT_EQ(a->transform()->localPosition(), glm::vec3(0.0f)) << "the asset is not used";
+  }
+  if (previous) {
+    setenv("VORN_ASSETS_DIR", kept.c_str(), 1);
+  } else {
+    unsetenv("VORN_ASSETS_DIR");
+  }
+  engine::ResetAssetPathsForTesting();
+  std::filesystem::remove_all(root);
 }
 
 TEST(AnimatorControllerBuilderTest, SharedBuildsOncePerName) {

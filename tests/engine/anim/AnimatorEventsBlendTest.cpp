@@ -88,12 +88,30 @@ TEST(AnimatorEventsTest, AClockRunForThousandsOfPassesStillFiresEachEventOncePer
   Rig rig(tw, Ticking(true));
   auto* counter = rig.root->AddComponent<Counter>();
   counter->Listen(rig.animator);
-  // 5000 passes in quarter passes: past the point where the clock is moved back.
-  for (int i = 0; i < 20000; ++i) rig.animator->Advance(0.25f);
-  EXPECT_EQ(counter->counts["Start"], 5001);
-  EXPECT_EQ(counter->counts["Middle"], 5000);
-  EXPECT_EQ(counter->counts["End"], 5000);
-  EXPECT_LT(rig.animator->normalizedTime(), 4100.0f);
+  // 10000 passes in quarter passes: past the point where the clock is moved back.
+  for (int i = 0; i < 40000; ++i) rig.animator->Advance(0.25f);
+  EXPECT_EQ(counter->counts["Start"], 10001);
+  EXPECT_EQ(counter->counts["Middle"], 10000);
+  EXPECT_EQ(counter->counts["End"], 10000);
+  EXPECT_LT(rig.animator->normalizedTime(), 8192.0f);
+}
+
+TEST(AnimatorEventsTest, ALongExitTimeOnceReachedStaysReachedAsTheClockRunsOn) {
+  vorn_test::TestWorld tw;
+  auto controller = AnimatorControllerBuilder("late")
+                        .Bool("Go")
+                        .Clip(HoldX("Loop", 1.0f))
+                        .Clip(HoldX("After", 2.0f))
+                        .State("Loop", "Loop")
+                        .State("After", "After")
+                        .Transition("Loop", "After", {engine::when::True("Go")}, {.exitTime = 3000})
+                        .Build();
+  Rig rig(tw, std::move(controller));
+  for (int i = 0; i < 40000; ++i) rig.animator->Advance(0.25f);  // 10000 passes
+  EXPECT_TRUE(rig.animator->IsInState("Loop"));
+  rig.animator->SetBool("Go", true);
+  rig.animator->Advance(0.25f);
+  EXPECT_TRUE(rig.animator->IsInState("After"));
 }
 
 TEST(AnimatorEventsTest, AbsurdSpeedsKeepTheClockThePoseAndTheEventsInBounds) {

@@ -20,9 +20,8 @@ namespace {
 class CameraBrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameObject* go = tw.New("Main Camera");
-    go->SetTag("MainCamera");
-    camera = go->AddComponent<engine::Camera>();
+    GameObject* go = tw.New("Camera");
+    camera = engine::Camera::AddMain(go);
     brain = go->AddComponent<CameraBrain>();
     brain->defaultBlendTime = 1.0f;
   }

@@ -202,6 +202,10 @@ TEST_F(LifecycleTest, FindByNameAndTagSkipsInactive) {
   EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
   EXPECT_EQ(GameObject::FindWithTag("Player"), a);
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+  // Objects without a tag carry the empty one, which finds none of them.
+  tw.New("Plain");
+  EXPECT_EQ(GameObject::FindWithTag(""), nullptr);
+  EXPECT_TRUE(GameObject::FindGameObjectsWithTag("").empty());
 }
 
 TEST_F(LifecycleTest, GetComponentInChildrenRespectsInactive) {
@@ -313,4 +317,51 @@ TEST_F(LifecycleTest, DestroyImmediateInAFrameNamesItsCaller) {
   ASSERT_EQ(tw.log().Count(engine::LogLevel::Error, "DestroyImmediate"), 1);
   EXPECT_TRUE(tw.log().Contains("Remover::Update")) << "the caller is named";
   EXPECT_TRUE(tw.log().Contains("LifecycleTest.cpp:")) << "with its file and line";
+}
+
+// Going away, a component may destroy at once its own object, its parent, or a component beside
+// it: each is destroyed once, after the destruction in progress, and nothing reads freed memory.
+TEST_F(LifecycleTest, DestroyCallbacksMayDestroyAtOnceWhatIsGoingOrAroundIt) {
+  struct Wrecker : Component {
+    enum class What { Self, Parent, Sibling } what = What::Self;
+    bool inDisable = false;
+    void Wreck() {
+      if (what == What::Self) engine::DestroyImmediate(gameObject());
+      if (what == What::Parent) engine::DestroyImmediate(transform()->parent()->gameObject());
+      if (what == What::Sibling) engine::DestroyImmediate(GetComponent<Recorder>());
+    }
+    void OnDisable() override {
+      if (inDisable) Wreck();
+    }
+    void OnDestroy() override {
+      if (!inDisable) Wreck();
+    }
+  };
+  for (const bool inDisable : {true, false}) {
+    for (const auto what : {Wrecker::What::Self, Wrecker::What::Parent, Wrecker::What::Sibling}) {
+      SCOPED_TRACE(std::string(inDisable ? "OnDisable, " : "OnDestroy, ") +
+                   (what == Wrecker::What::Self     ? "self"
+                    : what == Wrecker::What::Parent ? "parent"
+                                                    : "sibling"));
+      calls.clear();
+      GameObject* parent = tw.New("parent");
+      GameObject* child = tw.New("child", parent->transform());
+      child->AddComponent<Recorder>()->tag = "child";
+      auto* w = child->AddComponent<Wrecker>();
+      w->what = what;
+      w->inDisable = inDisable;
+      GameObject* grandchild = tw.New("grandchild", child->transform());
+      grandchild->AddComponent<Recorder>()->tag = "grandchild";
+      const engine::Ref<GameObject> p = parent, c = child, g = grandchild;
+      engine::DestroyImmediate(child);
+      EXPECT_FALSE(c);
+      EXPECT_FALSE(g);
+      EXPECT_EQ(static_cast<bool>(p), what != Wrecker::What::Parent);
+      EXPECT_EQ(Count("child.OnDestroy"), 1);
+      EXPECT_EQ(Count("grandchild.OnDestroy"), 1);
+      if (p) engine::DestroyImmediate(p.get());
+      tw.Frame();
+      EXPECT_EQ(tw.scene().objectCount(), 0);
+    }
+  }
 }

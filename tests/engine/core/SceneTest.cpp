@@ -17,7 +17,7 @@ struct Marker : engine::Component {
 void BuildAlpha(engine::Scene&) {
   engine::NewGameObject("alpha-thing")->AddComponent<Marker>();
   engine::GameObject* keeper = engine::NewGameObject("keeper");
-  engine::DontDestroyOnLoad(keeper);
+  engine::KeepAcrossLoads(keeper);
 }
 void BuildBeta(engine::Scene&) {
   engine::NewGameObject("beta-thing");
@@ -47,7 +47,8 @@ TEST_F(SceneTest, LoadSceneHappensAtTheNextFrameAndNotifies) {
   EXPECT_EQ(engine::GameObject::Find("alpha-thing"), nullptr);
   EXPECT_EQ(Marker::destroyed, 1);
   EXPECT_NE(engine::GameObject::Find("beta-thing"), nullptr);
-  EXPECT_NE(engine::GameObject::Find("keeper"), nullptr) << "survives the load";
+  ASSERT_NE(engine::GameObject::Find("keeper"), nullptr) << "survives the load";
+  EXPECT_EQ(engine::GameObject::Find("keeper")->scene()->name(), "Persistent");
   EXPECT_EQ(loaded, (std::vector<std::string>{"test.Alpha", "test.Beta"}));
 }
 

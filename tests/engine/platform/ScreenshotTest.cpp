@@ -76,10 +76,9 @@ class DrawnWorld {
 
 engine::Camera* AddCamera(const glm::vec3& position, const glm::vec3& euler = glm::vec3(0)) {
   GameObject* cam = engine::NewGameObject("Camera");
-  cam->SetTag("MainCamera");
   cam->transform()->SetPosition(position);
   cam->transform()->SetEulerAngles(euler);
-  auto* c = cam->AddComponent<engine::Camera>();
+  auto* c = engine::Camera::AddMain(cam);
   c->backgroundColor = kBackground;
   return c;
 }

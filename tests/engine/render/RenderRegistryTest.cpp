@@ -48,6 +48,17 @@ TEST(RenderRegistryTest, ANestedWorldSeesNoneOfTheOuterWorldsAndTheOuterOneKeeps
   EXPECT_TRUE(engine::RenderSettings::current().skyGradient);
 }
 
+TEST(RenderRegistryTest, MainIsTheFirstCameraWithTheMainRoleElseTheFirstEnabled) {
+  vorn_test::TestWorld tw;
+  auto* preview = tw.New("preview")->AddComponent<engine::Camera>();
+  EXPECT_EQ(engine::Camera::main(), preview) << "no camera has the main role yet";
+  auto* game = engine::Camera::AddMain(tw.New("game"));
+  EXPECT_EQ(game->role, engine::CameraRole::Main);
+  EXPECT_EQ(engine::Camera::main(), game);
+  game->SetEnabled(false);
+  EXPECT_EQ(engine::Camera::main(), preview);
+}
+
 TEST(RenderRegistryTest, ListsFollowEnablingInOrderAndScenesResetTheLook) {
   vorn_test::TestWorld tw;
   engine::GameObject* a = tw.New("a");

@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/PlayerData.h"
+#include "game/ui/UI_PauseWindow.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -194,6 +195,18 @@ TEST(PlayerDataTest, TheOwnerLoadsOnCreationAndSavesOnPauseResumeAndQuit) {
   second->playerData.coins = -5;
   tw.world().SendApplicationQuit();
   EXPECT_NE(engine::Prefs::GetString("PlayerData").find("\"coins\":35"), std::string::npos);
+}
+
+TEST(PlayerDataTest, PausingTheGameFromItsOverlayWritesTheProfile) {
+  vorn_test::TestWorld tw;
+  auto* gm = tw.New("GameManager")->AddComponent<GameManager>();
+  auto* pause = tw.New("Pause")->AddComponent<game::UI_PauseWindow>();
+  // Changed in memory only, as the campaign's rotation count is.
+  gm->playerData.currentRotation = 2;
+  pause->Pause();
+  EXPECT_NE(engine::Prefs::GetString("PlayerData").find("\"currentRotation\":2"),
+            std::string::npos);
+  pause->Resume();
 }
 
 // ---------------------------------------------------------------- weapon progress

@@ -37,10 +37,9 @@ Number MakeNumber(glm::vec3 at) {
 class DmgNumbersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::GameObject* cam = tw.New("Main Camera");
-    cam->SetTag("MainCamera");
+    engine::GameObject* cam = tw.New("Camera");
     cam->transform()->SetPosition(glm::vec3(0.0f, 1.0f, -5.0f));
-    cam->AddComponent<engine::Camera>();
+    engine::Camera::AddMain(cam);
   }
   vorn_test::TestWorld tw;
 };

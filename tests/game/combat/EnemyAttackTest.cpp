@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Json.h"
+#include "engine/core/Time.h"
 #include "game/FightFixture.h"
 #include "game/combat/Vorn_EnemiesAnimationControl.h"
 
@@ -104,6 +105,22 @@ TEST_F(EnemyAttackTest, ASingleValueIsSetEveryPeriodWithoutRedrawing) {
     EXPECT_EQ(p, 1);
   }
 }
+
+// A pick every half second of game time: at 0.4 of normal speed that is every 1.25 real seconds,
+// and with time stopped there are none.
+class ScaledAttackWaits : public EnemyAttackTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScaledAttackWaits, CountInScaledTime) {
+  const float scale = GetParam();
+  EnemyRankParameters every{0.25f, 0.5f, 0.5f, 1.0f, 1.0f};
+  Begin(1, 1, every);
+  engine::Time::SetTimeScale(scale);
+  Run(10.0);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_NEAR(static_cast<double>(picks.size()), 10.0 * scale / 0.5, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledAttackWaits, ::testing::Values(0.4f, 0.0f));
 
 TEST_F(EnemyAttackTest, AnOutcomeEndsTheRoutine) {
   Begin(1, 3, Rank(1));

@@ -145,6 +145,17 @@ TEST_F(HeadTimersTest, ABlackedOutHeadHangsFreeThenItsPushRecoversOverASecond) {
   EXPECT_NEAR(Lift(), kG, 1e-3f);
 }
 
+TEST_F(HeadTimersTest, HeadForceRecoversAtExactlyOneASecond) {
+  f->headForce = 0.0f;
+  const float dt = engine::Time::fixedDeltaTime();
+  for (int i = 1; i <= 40; ++i) {
+    Lift();
+    ASSERT_NEAR(f->headForce, std::min(1.0f, static_cast<float>(i) * dt), 1e-5f) << "step " << i;
+  }
+  for (int i = 0; i < 20; ++i) Lift();
+  EXPECT_FLOAT_EQ(f->headForce, 1.0f) << "and rests at 1";
+}
+
 TEST_F(HeadTimersTest, TheBashedHeadIsPulledFromBehindItsTargetBackOntoIt) {
   // The fighter faces +z; a bash puts the aim point half a unit × bashTmr behind the target.
   f->MicroBlackout();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
 #include "game/FightFixture.h"
 #include "game/combat/Vorn_Weapon.h"
 
@@ -376,6 +378,23 @@ TEST_F(FighterTest, BonesListTheSetLimbsInOrder) {
   ASSERT_EQ(f->bones.size(), 2u);
   EXPECT_EQ(f->bones[0], &f->LHand);
   EXPECT_EQ(f->bones[1], &f->RHand);
+}
+
+TEST_F(FighterTest, TheVictoryPoseWaitsTheDirectorsScaledDelayThenCrossFadesToVictory) {
+  engine::GameObject* rig = tw.New("Rig");
+  auto* animator = rig->AddComponent<engine::Animator>();
+  ASSERT_TRUE(animator->SetController("anim/player_body.json"));
+  animator->SetEnabled(false);
+  director->timeWaitEnableAnimator = 0.5f;
+  // At 0.4 of normal speed, 0.5 scaled seconds take 1.25 real ones.
+  engine::Time::SetTimeScale(0.4f);
+  player->StartVictoryPose(animator);
+  tw.Seconds(1.1);
+  EXPECT_FALSE(animator->enabled()) << "still waiting";
+  tw.Seconds(0.3);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_TRUE(animator->enabled());
+  EXPECT_EQ(animator->GetNextStateName(), "Victory") << "cross-fading to it";
 }
 
 }  // namespace

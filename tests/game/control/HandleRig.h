@@ -30,10 +30,9 @@ class HandleRig {
 
   explicit HandleRig(TestWorld& world) : tw(world) {
     engine::Screen::SetResolution(static_cast<int>(kWidth), static_cast<int>(kHeight));
-    engine::GameObject* cam = tw.New("Main Camera");
-    cam->SetTag("MainCamera");
+    engine::GameObject* cam = tw.New("Camera");
     cam->transform()->SetPosition(glm::vec3(0.0f, 0.0f, -kDepth));
-    camera = cam->AddComponent<engine::Camera>();
+    camera = engine::Camera::AddMain(cam);
     const float aspect = kWidth / kHeight;
     camera->fieldOfView = glm::degrees(2.0f * std::atan(kVisibleWidth * 0.5f / (kDepth * aspect)));
     canvasRoot = engine::NewUiObject("Canvas");

@@ -135,6 +135,40 @@ TEST_F(HandlesInAFightTest, HiddenHandlesShowThemselvesOnlyWhileTouched) {
   EXPECT_FLOAT_EQ(image->color.a, 0.7f) << "the opacity it had when created";
 }
 
+TEST_F(HandlesInAFightTest, AHiddenHandleStaysHiddenWhenItsContainerIsShownLater) {
+  // As in the levels: the container is off until the fight begins, and the handle moves under
+  // it at its first frame.
+  MakeFightWithHandle();
+  director->HideManipulators = true;
+  container->SetActive(false);
+  tw.Frame();
+  ASSERT_EQ(handle->transform()->parent(), container->transform());
+  container->SetActive(true);
+  tw.Frame();
+  EXPECT_EQ(handle->mainImage->color.a, 0.0f) << "invisible until first touched";
+  // The finishing blow hides the handles and brings them back.
+  container->SetActive(false);
+  tw.Frame();
+  container->SetActive(true);
+  tw.Frame();
+  EXPECT_EQ(handle->mainImage->color.a, 0.0f) << "still, untouched";
+}
+
+TEST_F(HandlesInAFightTest, HiddenDuringADragItHandsItsTargetBack) {
+  MakeFightWithHandle();
+  tw.Frame();
+  const glm::vec3 rest = headTarget->transform()->position();
+  rig.Grab(handle);
+  rig.Move({60.0f, 0.0f});
+  ASSERT_GT(glm::distance(headTarget->transform()->position(), rest), 0.1f);
+  container->SetActive(false);
+  tw.PointerUp(rig.pointer);
+  tw.Seconds(0.5);
+  EXPECT_TRUE(handle->follow);
+  EXPECT_LE(glm::distance(headTarget->transform()->position(), rest), 0.1f)
+      << "back at its rest, as after a drag's end";
+}
+
 TEST_F(HandlesInAFightTest, TheJoystickCarriesTheLastGrabbedTargetUnderThePointer) {
   MakeFightWithHandle();
   tw.Frame();

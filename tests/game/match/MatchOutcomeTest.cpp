@@ -42,10 +42,9 @@ class MatchOutcomeTest : public vorn_test::FightFixture {
   // A fight with the overlays, the handles' container, the finish line, a scrolling piece
   // behind a stopper and the camera director with its victory shots.
   void MakeStagedFight(int enemies = 1) {
-    GameObject* cam = tw.New("Main Camera");
-    cam->SetTag("MainCamera");
+    GameObject* cam = tw.New("Camera");
     cam->transform()->SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
-    cam->AddComponent<engine::Camera>();
+    engine::Camera::AddMain(cam);
     shots = cam->AddComponent<game::Vorn_CameraController>();
     shots->battleCamera = Shot("battle", true);
     shots->vcam_ShowPlayer = Shot("showPlayer", false);

@@ -145,9 +145,8 @@ TEST_F(DirectorTest, NoDamageBeforeTheFightBegins) {
 }
 
 TEST_F(DirectorTest, TheCameraDirectorFramesEachEnemyInTurn) {
-  engine::GameObject* cam = tw.New("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->AddComponent<engine::Camera>();
+  engine::GameObject* cam = tw.New("Camera");
+  engine::Camera::AddMain(cam);
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
   shots->enemy_battle_lp = tw.New("enemy_battle_lp");
   MakeFight(2);
@@ -175,10 +174,9 @@ TEST_F(DirectorTest, AnInvalidLevelBeginsNoFight) {
 }
 
 TEST_F(DirectorTest, TheKnockEffectSlotHoldsOneLiveEffect) {
-  engine::GameObject* cam = tw.New("Main Camera");
-  cam->SetTag("MainCamera");
+  engine::GameObject* cam = tw.New("Camera");
   cam->transform()->SetPosition(glm::vec3(0.0f, 0.0f, -10.0f));
-  cam->AddComponent<engine::Camera>();
+  engine::Camera::AddMain(cam);
   MakeFight(1);
   tw.Frame();
   engine::GameObject* first = director->CreateKnock(glm::vec3(0.0f, 1.0f, 0.0f));

@@ -24,9 +24,8 @@ class CameraDirectorTest : public vorn_test::FightFixture {
   // The main camera with its brain and the director, the seven shots (the battle view below
   // the rest, as a scene must have it) and the six look points; then a fight of `enemies`.
   void MakeRig(int enemies = 3) {
-    GameObject* cam = tw.New("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->AddComponent<engine::Camera>();
+    GameObject* cam = tw.New("Camera");
+    engine::Camera::AddMain(cam);
     brain = cam->AddComponent<engine::CameraBrain>();
     shots = cam->AddComponent<game::Vorn_CameraController>();
     shots->offsetBattlePoints = kOffset;
@@ -212,6 +211,17 @@ TEST_F(CameraDirectorTest, VictoryAgainstTheThirdEnemyConcernsThatEnemy) {
   EXPECT_EQ(LiveAfterFrame(), shots->vcam_ShowPlayerWin.get());
 }
 
+TEST_F(CameraDirectorTest, TheDirectorHandsTheNextEnemyOverThroughTakeEnemy) {
+  MakeRig(2);
+  BeginFirstFight();
+  ASSERT_EQ(shots->vcam_ShowPlayerFatality->lookAt.get(), T(Enemy(0)->FatalityLookPoint));
+  // The next enemy comes in during this call; no frame has run for the camera director yet.
+  Enemy(0)->ChangeHP(-1000.0f);
+  EXPECT_EQ(shots->enemyDoll.get(), Enemy(1));
+  EXPECT_EQ(shots->vcam_ShowPlayerFatality->lookAt.get(), T(Enemy(1)->FatalityLookPoint))
+      << "aimed at once, not later in the frame";
+}
+
 TEST_F(CameraDirectorTest, TwoFightersOnOneSpotStillGetAFinitePoint) {
   MakeRig(1);
   BeginFirstFight();
@@ -280,7 +290,7 @@ TEST_F(CameraDirectorTest, AWinRoutineStartedLaterDoesNotStopTheFirst) {
 
 TEST(CameraDirectorAloneTest, WithoutADirectorItSaysSoAndKeepsGoing) {
   vorn_test::TestWorld tw;
-  GameObject* cam = tw.New("Main Camera");
+  GameObject* cam = tw.New("Camera");
   auto* shots = cam->AddComponent<game::Vorn_CameraController>();
   tw.Frames(2);
   shots->ContinueGame();

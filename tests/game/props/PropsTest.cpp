@@ -90,7 +90,8 @@ TEST_F(KillableColliderTest, ADollThatIsNotKillableSurvivesAnyHitWithoutAnEffect
 }
 
 // A pot with n plants, its randomizer run once for one seed; the shown plant's index or -1.
-int ShownPlant(vorn_test::TestWorld& tw, int n, std::uint64_t seed, glm::vec3* scale = nullptr) {
+int ShownPlant(vorn_test::TestWorld& tw, int n, std::uint64_t seed, glm::vec3* scale = nullptr,
+               bool ownNumbers = false) {
   engine::Random::InitState(seed);
   engine::GameObject* pot = nullptr;
   std::vector<engine::GameObject*> plants;
@@ -98,6 +99,7 @@ int ShownPlant(vorn_test::TestWorld& tw, int n, std::uint64_t seed, glm::vec3* s
     engine::BuildScope scope;
     pot = tw.New("Pot");
     auto* r = pot->AddComponent<game::TreeRandomizer>();
+    if (ownNumbers) r->seed = seed;
     for (int i = 0; i < n; ++i) {
       plants.push_back(tw.New("Plant", pot->transform()));
       r->Trees.push_back(plants.back());
@@ -115,14 +117,17 @@ int ShownPlant(vorn_test::TestWorld& tw, int n, std::uint64_t seed, glm::vec3* s
   return shown;
 }
 
-TEST(TreeRandomizerTest, NoTreesShowsNothingAndNTreesShowNoneOnceInNPlusOne) {
+class TreeRandomizerTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TreeRandomizerTest, NoTreesShowsNothingAndNTreesShowNoneOnceInNPlusOne) {
   vorn_test::TestWorld tw;
-  EXPECT_EQ(ShownPlant(tw, 0, 7), -1);
+  const bool own = GetParam();
+  EXPECT_EQ(ShownPlant(tw, 0, 7, nullptr, own), -1);
   constexpr int kTrees = 3, kRuns = 400;
   std::vector<int> counts(kTrees + 1, 0);
   for (int s = 0; s < kRuns; ++s) {
     glm::vec3 scale(0.7f);
-    const int shown = ShownPlant(tw, kTrees, static_cast<std::uint64_t>(s) + 1, &scale);
+    const int shown = ShownPlant(tw, kTrees, static_cast<std::uint64_t>(s) + 1, &scale, own);
     ++counts[static_cast<size_t>(shown + 1)];
     for (int axis = 0; axis < 3; ++axis) {
       EXPECT_GE(scale[axis], 0.5f);
@@ -134,6 +139,17 @@ TEST(TreeRandomizerTest, NoTreesShowsNothingAndNTreesShowNoneOnceInNPlusOne) {
     EXPECT_GT(c, kRuns / 4 - 45);
     EXPECT_LT(c, kRuns / 4 + 45);
   }
+}
+
+// From the game's random numbers and from a generator of its own.
+INSTANTIATE_TEST_SUITE_P(Both, TreeRandomizerTest, ::testing::Bool());
+
+TEST(TreeRandomizerOwnNumbersTest, ASeededRandomizerLeavesTheGamesNumbersAlone) {
+  vorn_test::TestWorld tw;
+  engine::Random::InitState(5);
+  const float expected = engine::Random::value();
+  ShownPlant(tw, 3, 5, nullptr, true);  // seeds the game's numbers with 5 as well
+  EXPECT_EQ(engine::Random::value(), expected);
 }
 
 TEST(SwitchTest, ASecondPressDuringTheSlideHasNoEffect) {

@@ -40,9 +40,8 @@ class ObjectManipulationTest : public ::testing::Test {
     engine::Screen::SetResolution(540, 960);
     engine::BuildScope scope;
     engine::GameObject* cam = tw.New("Camera");
-    cam->SetTag("MainCamera");
     cam->transform()->SetPosition({0.0f, 0.0f, -10.0f});
-    camera = cam->AddComponent<engine::Camera>();
+    camera = engine::Camera::AddMain(cam);
     engine::GameObject* plane = tw.New("Plane");
     plane->SetLayer(kPlaneLayer);
     plane->AddComponent<engine::BoxCollider>()->SetSize({100.0f, 100.0f, 0.02f});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/RunReport.h"
@@ -173,18 +174,17 @@ TEST_F(RecordingTest, EndRecEndsARecordingAtTheNextStepAndNothingOutsideOne) {
   EXPECT_EQ(recorder->_tmr, clock);
 }
 
-TEST(DemoTwoStepRecTest, BothDollsOutInTheSameFrameTheFirstDollsKnockOutDecides) {
-  vorn_test::TestWorld tw;
-  engine::RunReport::Clear();
-  game::DemoTwoStepRec* demo = nullptr;
-  game::DollController* dolls[2] = {};
-  engine::GameObject *win = nullptr, *fail = nullptr;
-  {
+// The final bout of a duel: two dolls, the captions for the outcome, and the duel in state 8.
+struct FinalBout {
+  explicit FinalBout(vorn_test::TestWorld& tw) {
+    engine::RunReport::Clear();
     engine::BuildScope scope;
     DollRecording* finals[2] = {};
     for (int i = 0; i < 2; ++i) {
       finals[i] = MakeDoll(tw, i == 0 ? "First" : "Second", glm::vec3(0.0f));
       dolls[i] = finals[i]->gameObject()->AddComponent<game::DollController>();
+      animators[i] = finals[i]->gameObject()->AddComponent<engine::Animator>();
+      animators[i]->SetEnabled(false);
     }
     win = tw.New("Win");
     fail = tw.New("Fail");
@@ -193,18 +193,51 @@ TEST(DemoTwoStepRecTest, BothDollsOutInTheSameFrameTheFirstDollsKnockOutDecides)
     demo = tw.New("Demo")->AddComponent<game::DemoTwoStepRec>();
     demo->FirstPlayerFinal = finals[0];
     demo->SecondPlayerFinal = finals[1];
+    demo->FirstPlayerAnimator = animators[0];
+    demo->SecondPlayerAnimator = animators[1];
     demo->TextWin = win;
     demo->TextFail = fail;
   }
-  tw.Frame();
-  demo->state = 8;
-  demo->startedPlaying = true;
-  dolls[0]->SetEnabled(false);
-  dolls[1]->SetEnabled(false);
+  void Start(vorn_test::TestWorld& tw) {
+    tw.Frame();
+    demo->state = 8;
+    demo->startedPlaying = true;
+  }
+  game::DemoTwoStepRec* demo = nullptr;
+  game::DollController* dolls[2] = {};
+  engine::Animator* animators[2] = {};
+  engine::GameObject *win = nullptr, *fail = nullptr;
+};
+
+TEST(DemoTwoStepRecTest, TheBoutWaitsForAKnockOutAndTheSecondDollsMeansDefeat) {
+  vorn_test::TestWorld tw;
+  FinalBout bout(tw);
+  bout.Start(tw);
+  tw.Seconds(2.0);
+  EXPECT_EQ(bout.demo->state, 8) << "nobody out: it waits";
+  bout.dolls[1]->SetEnabled(false);
   tw.Seconds(1.2);
-  EXPECT_EQ(demo->state, 11);
-  EXPECT_TRUE(win->activeSelf());
-  EXPECT_FALSE(fail->activeSelf());
+  EXPECT_EQ(bout.demo->state, 11);
+  EXPECT_TRUE(bout.fail->activeSelf());
+  EXPECT_FALSE(bout.win->activeSelf());
+  EXPECT_FALSE(bout.dolls[0]->Killable);
+  EXPECT_TRUE(bout.animators[0]->enabled());
+  EXPECT_FALSE(bout.animators[1]->enabled());
+  EXPECT_EQ(engine::RunReport::fields().value("outcome", ""), "defeat");
+  EXPECT_EQ(engine::RunReport::fields().value("duelWinner", ""), "First");
+}
+
+TEST(DemoTwoStepRecTest, BothDollsOutInTheSameFrameTheFirstDollsKnockOutDecides) {
+  vorn_test::TestWorld tw;
+  FinalBout bout(tw);
+  bout.Start(tw);
+  bout.dolls[0]->SetEnabled(false);
+  bout.dolls[1]->SetEnabled(false);
+  tw.Seconds(1.2);
+  EXPECT_EQ(bout.demo->state, 11);
+  EXPECT_TRUE(bout.win->activeSelf());
+  EXPECT_FALSE(bout.fail->activeSelf());
+  EXPECT_TRUE(bout.animators[1]->enabled());
   EXPECT_EQ(engine::RunReport::fields().value("outcome", ""), "victory");
   EXPECT_EQ(engine::RunReport::fields().value("duelWinner", ""), "Second");
 }

@@ -217,6 +217,24 @@ TEST_F(UI_PauseWindowTest, RestartLoadsTheSameSceneAtNormalSpeed) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(UI_PauseWindowTest, TheButtonStepsAsideWhileAPromptTakesEveryTap) {
+  GameObject* prompt = engine::NewGameObject("Prompt");
+  prompt->SetActive(false);
+  window->hideButtonWhile.push_back(prompt);
+  tw.Frame();
+  EXPECT_TRUE(window->pauseButton->gameObject()->activeSelf());
+  prompt->SetActive(true);
+  tw.Frame();
+  EXPECT_FALSE(window->pauseButton->gameObject()->activeSelf());
+  Key(engine::KeyCode::Escape);  // the keys still pause
+  EXPECT_TRUE(window->paused());
+  Key(engine::KeyCode::Escape);
+  EXPECT_FALSE(window->pauseButton->gameObject()->activeSelf()) << "the prompt is still up";
+  prompt->SetActive(false);
+  tw.Frame();
+  EXPECT_TRUE(window->pauseButton->gameObject()->activeSelf());
+}
+
 TEST_F(UI_PauseWindowTest, QuitEndsTheProgram) {
   window->Pause();
   window->quitButton->Press();

@@ -1,0 +1,159 @@
+// What a level costs. BM_LevelFrame plays a campaign level with the autoplay pilot and a fixed
+// seed, headless, from its first frame to its outcome, and reports the time of a frame and of
+// 20 ms of play (one physics step's worth). BM_Fighters steps the game's own fighters standing
+// on the level's ground: live ones in their guard with the drive on, or corpses that have gone
+// limp, frozen at the hips and settled. The level's cost per step set beside the two-fighter
+// step says how much the level adds to the fighters themselves.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "content/FightLayers.h"
+#include "content/fighters/FighterTemplates.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/RagdollHandler.h"
+#include "game/combat/Vorn_DollController.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kStep = 0.02;
+constexpr double kLevelLimitSeconds = 120.0;
+
+bool OutcomeReached() {
+  const engine::Json& f = engine::RunReport::fields();
+  auto it = f.find("outcome");
+  return it != f.end() && !it->is_null();
+}
+
+// The level as the headless program plays it: --autoplay --until-outcome --seed 3.
+void BM_LevelFrame(benchmark::State& state, const char* scene) {
+  engine::Log::SetConsoleEnabled(false);
+  double seconds = 0.0, simSeconds = 0.0;
+  std::int64_t frames = 0;
+  int bodies = 0, sleeping = 0;
+  for (auto _ : state) {
+    engine::Prefs::OpenInMemory();
+    engine::Input::Reset();
+    engine::Random::InitState(3);
+    engine::Application::SetHeadless(true);
+    engine::Screen::SetResolution(540, 960);
+    engine::CommandLine::Clear();
+    engine::CommandLine::Set("seed", "3");
+    engine::CommandLine::Set("autoplay");
+    engine::CommandLine::Set("until-outcome");
+    engine::CommandLine::Set("headless");
+    engine::RunReport::Clear();
+    engine::World world;
+    if (!engine::SceneManager::LoadSceneImmediate(scene)) {
+      state.SkipWithError("no such scene");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t n = 0;
+    while (!OutcomeReached() && engine::Time::time() < kLevelLimitSeconds) {
+      world.RunFrame(kFrame);
+      ++n;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wall);
+    seconds += wall;
+    simSeconds += engine::Time::time();
+    frames += n;
+    bodies = engine::Physics::bodyCount();
+    sleeping = engine::Physics::sleepingBodyCount();
+  }
+  engine::CommandLine::Clear();
+  engine::Application::SetHeadless(false);
+  engine::Log::SetConsoleEnabled(true);
+  if (frames == 0) return;
+  state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
+  state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
+  state.counters["xRealTime"] = simSeconds / seconds;
+  state.counters["bodies"] = bodies;
+  state.counters["sleeping"] = sleeping;
+}
+BENCHMARK_CAPTURE(BM_LevelFrame, Level_1_1, "Level_1_1")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level_1_2, "Level_1_2")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// N fighters in a row on a ground, far enough apart never to touch.
+std::vector<game::Vorn_DollController*> BuildRow(int count) {
+  engine::GameObject* ground = engine::NewGameObject("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<engine::BoxCollider>()->SetSize({60, 1, 60});
+  std::vector<game::Vorn_DollController*> fighters;
+  for (int i = 0; i < count; ++i) {
+    engine::GameObject* root = engine::Instantiate(content::PlayerFighterTemplate());
+    root->transform()->SetPosition({2.5f * static_cast<float>(i) - 9.0f, 0, 0});
+    fighters.push_back(root->GetComponent<game::Vorn_DollController>());
+  }
+  return fighters;
+}
+
+// What a corpse of the level goes through: limp, carried a while, frozen at the hips.
+void MakeCorpse(game::Vorn_DollController* fighter, engine::World& world) {
+  fighter->SetEnabled(false);
+  auto* ragdoll = fighter->GetComponent<game::RagdollHandler>();
+  if (ragdoll) ragdoll->ActivateRagdoll();
+  for (int i = 0; i < 150; ++i) world.RunFrame(kStep);
+  if (ragdoll && !ragdoll->ragdoll.empty() && ragdoll->ragdoll[0])
+    ragdoll->ragdoll[0]->SetIsKinematic(true);
+}
+
+void BM_Fighters(benchmark::State& state) {
+  const int live = static_cast<int>(state.range(0));
+  const int corpses = static_cast<int>(state.range(1));
+  engine::Log::SetConsoleEnabled(false);
+  {
+    engine::World world;
+    content::SetUpFightLayers();
+    std::vector<game::Vorn_DollController*> all = BuildRow(live + corpses);
+    for (int i = live; i < live + corpses; ++i) MakeCorpse(all[static_cast<size_t>(i)], world);
+    // Let the living settle into their guard and the dead go to sleep.
+    for (int i = 0; i < 400; ++i) world.RunFrame(kStep);
+    for (auto _ : state) world.RunFrame(kStep);
+    state.counters["bodies"] = engine::Physics::bodyCount();
+    state.counters["sleeping"] = engine::Physics::sleepingBodyCount();
+  }
+  engine::Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_Fighters)
+    ->ArgNames({"live", "corpses"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({0, 4})
+    ->Args({0, 8})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
