@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AnalyticsServices.h"
+#include "game/audio/SoundNames.h"
+#include "game/audio/UiSounds.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/Vorn_DollController.h"
@@ -264,6 +266,7 @@ void UI_StartBonusesCanvas::UpgradeDataHP() {
   }
   priceHP += stepPriceHP;
   gm->playerData.indexUpHP += 1;
+  PlayUiSound(sounds::kPurchase);
   gm->playerData.SaveData();
 }
 
@@ -279,6 +282,7 @@ void UI_StartBonusesCanvas::UpgradeDataDamage() {
   }
   priceDamage += stepPriceDamage;
   gm->playerData.indexUpDamage += 1;
+  PlayUiSound(sounds::kPurchase);
   gm->playerData.SaveData();
 }
 
