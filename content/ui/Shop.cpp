@@ -192,7 +192,7 @@ UpgradeCard Upgrade(GameObject* panel, const char* name, float x, IconShape icon
   GameObject* priceTag = k::At("PriceTag", go, kBottom, {0.0f, 24.0f}, {340.0f, 110.0f});
   ui::Picture(priceTag, engine::Sprites::RoundedPanel(28), k::kMain, engine::Image::Type::Sliced);
   card.price =
-      k::Text(priceTag, "Price", kCentre, {0.0f, -55.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
+      k::Text(priceTag, "Price", kCentre, {0.0f, 0.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
   card.adSign = k::Icon(priceTag, "AdSign", kCentre, {0.0f, 0.0f}, {96.0f, 96.0f},
                         Icon(IconShape::AdSign), k::kWhite);
   card.adSign->gameObject()->SetActive(false);
