@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/campaign/MissionIcons.h"
+#include "content/weapons/Weapons.h"
 #include "engine/canvas/Sprites.h"
 #include "engine/core/AssetPaths.h"
 #include "engine/core/Json.h"
@@ -254,9 +255,17 @@ std::optional<game::SO_WeaponsList> ReadWeapons(const std::string& path, std::st
     r.String("icon", icon);
     r.Int("priceExperience", weapon.priceExperience);
     if (!r.ok()) return failed();
-    // The weapons' models come with the shop; until then an entry may name one not yet made.
-    if (!prefab.empty()) weapon.prefab = engine::FindPrefab(prefab);
-    if (!icon.empty()) {
+    RegisterWeapons();
+    if (!prefab.empty()) {
+      weapon.prefab = engine::FindPrefab(prefab);
+      if (!weapon.prefab) {
+        fault = where + "unknown weapon model \"" + prefab + "\"";
+        return failed();
+      }
+    }
+    if (const engine::Sprite* drawn = icon.empty() ? nullptr : WeaponIcon(icon)) {
+      weapon.weaponIcon = drawn;
+    } else if (!icon.empty()) {
       std::optional<engine::IconShape> shape = ParseIcon(icon);
       if (!shape) {
         fault = where + "unknown icon \"" + icon + "\"";

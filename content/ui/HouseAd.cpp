@@ -35,13 +35,13 @@ void FighterPose(GameObject* parent, glm::vec4 color) {
         glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
     ui::Picture(go, engine::Sprites::Bar(), color, engine::Image::Type::Sliced);
   };
-  GameObject* head = ui::Rect("Head", parent, {0.5f, 0.5f}, {-60.0f, 230.0f}, {130.0f, 130.0f});
+  GameObject* head = ui::Rect("Head", parent, {0.5f, 0.5f}, {14.0f, 262.0f}, {130.0f, 130.0f});
   ui::Picture(head, engine::Sprites::Circle(), color);
-  limb("Body", {-30.0f, 40.0f}, {70.0f, 300.0f}, -10.0f);
-  limb("ArmBack", {-150.0f, 110.0f}, {240.0f, 56.0f}, 25.0f);
-  limb("ArmFront", {80.0f, 150.0f}, {240.0f, 56.0f}, 10.0f);
-  limb("LegBack", {-80.0f, -210.0f}, {60.0f, 300.0f}, 15.0f);
-  limb("LegKick", {150.0f, -60.0f}, {320.0f, 64.0f}, 20.0f);
+  limb("Body", {-17.0f, 40.0f}, {76.0f, 300.0f}, -8.0f);
+  limb("ArmBack", {-102.0f, 130.0f}, {230.0f, 56.0f}, 22.0f);
+  limb("ArmFront", {113.0f, 190.0f}, {250.0f, 56.0f}, 10.0f);
+  limb("LegBack", {-32.0f, -244.0f}, {64.0f, 290.0f}, -12.0f);
+  limb("LegKick", {148.0f, -54.0f}, {330.0f, 66.0f}, 20.0f);
 }
 
 }  // namespace
@@ -65,8 +65,10 @@ game::UI_HouseAd* BuildHouseAd(GameObject* parent) {
   bannerFrame->AddComponent<engine::ScaleToFit>()->size = {1080.0f, 150.0f};
   k::Icon(bannerFrame, "Fist", {0.0f, 0.5f}, {40.0f, 0.0f}, {110.0f, 110.0f}, Icon(IconShape::Fist),
           glm::vec4(0.2f, 0.45f, 0.9f, 1.0f));
-  k::Text(bannerFrame, "Line", {0.5f, 0.5f}, {30.0f, -55.0f}, {760.0f, 110.0f},
-          "VORN  -  new fighters every week!", 52.0f, glm::vec4(0.12f, 0.14f, 0.22f, 1.0f));
+  engine::Text* line =
+      k::Text(bannerFrame, "Line", {0.5f, 0.5f}, {50.0f, 0.0f}, {800.0f, 110.0f},
+              "VORN  -  new fighters every week!", 52.0f, glm::vec4(0.12f, 0.14f, 0.22f, 1.0f));
+  line->outlineWidth = 0.0f;
   ad->banner = banner;
 
   // The full-screen card.

@@ -76,22 +76,30 @@ game::UI_Vorn_FinalWindow* BuildFinalWindow(GameObject* canvas) {
   window->activateDefeat.push_back(window->rewardLabelDefeat->gameObject());
 
   // The level strip.
-  GameObject* strip = k::At("Levels", panel, kTop, {0.0f, -560.0f}, {820.0f, 160.0f});
+  GameObject* strip = k::At("Levels", panel, kTop, {0.0f, -440.0f}, {820.0f, 140.0f});
   window->levelsViewPanel = BuildLevelStrip(strip);
 
   // The next weapon: its silhouette, its icon filling from the bottom, the percentage.
-  GameObject* gift = k::At("Gift", panel, kTop, {0.0f, -640.0f}, {700.0f, 360.0f});
+  GameObject* gift = k::At("Gift", panel, kTop, {0.0f, -620.0f}, {700.0f, 380.0f});
   window->giftGO = gift;
+  // The weapon progress is a victory's: a defeat earns no experience.
+  window->activateVictory.push_back(gift);
   k::Text(gift, "Caption", kTop, {0.0f, 0.0f}, {700.0f, 60.0f}, "NEXT WEAPON", 48.0f, k::kFaint);
+  // The gift opening, behind the icon: a burst of gold and a word beside it.
+  GameObject* open = k::At("OpenGift", gift, kTop, {0.0f, -40.0f}, {700.0f, 320.0f});
+  k::Icon(open, "Burst", kTop, {-110.0f, 0.0f}, {340.0f, 340.0f}, Icon(IconShape::Star),
+          glm::vec4(1.0f, 0.84f, 0.25f, 0.8f));
+  k::Text(open, "Word", kTop, {170.0f, -110.0f}, {320.0f, 100.0f}, "NEW!", 90.0f, k::kGold);
+  open->SetActive(false);
+  window->openGiftEffect = open;
   GameObject* iconBox = k::At("Icon", gift, kTop, {-110.0f, -70.0f}, {260.0f, 260.0f});
-  engine::Image* ring = k::Icon(iconBox, "Back", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 260.0f},
-                                engine::Sprites::Circle(), glm::vec4(0.06f, 0.07f, 0.11f, 1.0f));
-  (void)ring;
+  k::Icon(iconBox, "Back", {0.5f, 0.5f}, {0.0f, 0.0f}, {260.0f, 260.0f}, engine::Sprites::Circle(),
+          glm::vec4(0.3f, 0.34f, 0.46f, 1.0f));
   window->rewardWeaponShasow =
       k::Icon(iconBox, "Shadow", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-              Icon(IconShape::Sword), glm::vec4(0.25f, 0.27f, 0.34f, 1.0f));
+              Icon(IconShape::Sword), glm::vec4(0.04f, 0.04f, 0.07f, 1.0f));
   engine::Image* fill = k::Icon(iconBox, "Fill", {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-                                Icon(IconShape::Sword), k::kGold);
+                                Icon(IconShape::Sword), k::kWhite);
   fill->type = engine::Image::Type::Filled;
   fill->fillMethod = engine::Image::FillMethod::Vertical;
   fill->fillOrigin = engine::Image::Origin::Bottom;
@@ -99,24 +107,22 @@ game::UI_Vorn_FinalWindow* BuildFinalWindow(GameObject* canvas) {
   window->rewardWeaponFill = fill;
   window->rewardWeaponProgressLabel =
       k::Text(gift, "Percent", kTop, {170.0f, -150.0f}, {300.0f, 120.0f}, "0%", 100.0f, k::kWhite);
-  // The gift opening: a burst of gold behind the icon and a word.
-  GameObject* open = k::At("OpenGift", gift, kTop, {0.0f, -40.0f}, {700.0f, 320.0f});
-  k::Icon(open, "Burst", kTop, {-110.0f, -10.0f}, {300.0f, 300.0f}, Icon(IconShape::Star),
-          glm::vec4(1.0f, 0.84f, 0.25f, 0.45f));
-  k::Text(open, "Word", kTop, {170.0f, -110.0f}, {320.0f, 100.0f}, "NEW!", 90.0f, k::kGold);
-  open->SetActive(false);
-  window->openGiftEffect = open;
+
+  // A defeat's word where a victory shows the weapon bar.
+  engine::Text* again = k::Text(panel, "TryAgain", kTop, {0.0f, -700.0f}, {780.0f, 200.0f},
+                                "So close!\nHit faster, land more.", 66.0f, k::kFaint);
+  window->activateDefeat.push_back(again->gameObject());
 
   engine::Text* label = nullptr;
   window->continueButton = k::Button(panel, "ContinueButton", kBottom, {0.0f, 60.0f},
                                      {660.0f, 180.0f}, k::kMain, "CONTINUE", 84.0f, &label);
   label->text = "";
   engine::Text* next = k::Text(window->continueButton->gameObject(), "Next", {0.5f, 0.5f},
-                               {0.0f, -80.0f}, {600.0f, 160.0f}, "CONTINUE", 84.0f, k::kWhite);
-  engine::Text* again = k::Text(window->continueButton->gameObject(), "Again", {0.5f, 0.5f},
-                                {0.0f, -80.0f}, {600.0f, 160.0f}, "RESTART", 84.0f, k::kWhite);
+                               {0.0f, 0.0f}, {600.0f, 160.0f}, "CONTINUE", 84.0f, k::kWhite);
+  engine::Text* restart = k::Text(window->continueButton->gameObject(), "Again", {0.5f, 0.5f},
+                                  {0.0f, 0.0f}, {600.0f, 160.0f}, "RESTART", 84.0f, k::kWhite);
   window->activateVictory.push_back(next->gameObject());
-  window->activateDefeat.push_back(again->gameObject());
+  window->activateDefeat.push_back(restart->gameObject());
 
   window->bonusFinalRewardWindow = BuildBonusWindow(root);
   root->SetActive(false);

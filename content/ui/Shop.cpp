@@ -53,6 +53,11 @@ const engine::Prefab* WeaponCellTemplate() {
         cell->weaponButton = button;
         cell->WeaponIcon = k::Icon(go, "Icon", kCentre, {0.0f, 0.0f}, {170.0f, 170.0f},
                                    Icon(IconShape::Fist), k::kWhite);
+        // The sign first: a locked cell's lock dims it.
+        GameObject* ad = k::At("AdSign", go, {1.0f, 1.0f}, {-8.0f, -8.0f}, {80.0f, 80.0f});
+        engine::RectOf(ad)->SetPivot({1.0f, 1.0f});
+        ui::Picture(ad, Icon(IconShape::AdSign), k::kAdButton);
+        cell->LockIconAD = ad;
         GameObject* lock = k::At("Lock", go, kCentre, {0.0f, 0.0f}, {220.0f, 220.0f});
         ui::Picture(lock, engine::Sprites::RoundedPanel(28), glm::vec4(0.03f, 0.03f, 0.06f, 0.72f),
                     engine::Image::Type::Sliced);
@@ -60,10 +65,6 @@ const engine::Prefab* WeaponCellTemplate() {
                 k::kFaint);
         lock->SetActive(false);
         cell->LockGO = lock;
-        GameObject* ad = k::At("AdSign", go, {1.0f, 1.0f}, {-8.0f, -8.0f}, {80.0f, 80.0f});
-        engine::RectOf(ad)->SetPivot({1.0f, 1.0f});
-        ui::Picture(ad, Icon(IconShape::AdSign), k::kAdButton);
-        cell->LockIconAD = ad;
         return go;
       });
   return prefab;
@@ -152,8 +153,10 @@ game::UI_ChangeCharacterPlayer* BuildCharacterWindow(GameObject* parent) {
 game::UI_YesNoMessageBox* BuildMessageBox(GameObject* parent) {
   GameObject* root = k::WindowRoot("YesNoMessageBox", parent, 0.6f);
   auto* box = root->AddComponent<game::UI_YesNoMessageBox>();
-  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 620.0f}, 40.0f);
-  k::Text(panel, "Question", kTop, {0.0f, -70.0f}, {700.0f, 200.0f},
+  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f);
+  k::Icon(panel, "Sign", kTop, {0.0f, -40.0f}, {120.0f, 120.0f}, Icon(IconShape::AdSign),
+          k::kAdButton);
+  k::Text(panel, "Question", kTop, {0.0f, -170.0f}, {700.0f, 110.0f},
           "Watch a video for this upgrade?", 64.0f, k::kWhite);
   engine::Button* yes = k::Button(panel, "YesButton", {0.0f, 0.0f}, {60.0f, 60.0f},
                                   {300.0f, 160.0f}, k::kAdButton, "YES", 72.0f);
@@ -189,11 +192,9 @@ UpgradeCard Upgrade(GameObject* panel, const char* name, float x, IconShape icon
   GameObject* priceTag = k::At("PriceTag", go, kBottom, {0.0f, 24.0f}, {340.0f, 110.0f});
   ui::Picture(priceTag, engine::Sprites::RoundedPanel(28), k::kMain, engine::Image::Type::Sliced);
   card.price =
-      k::Text(priceTag, "Price", kCentre, {0.0f, -55.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
+      k::Text(priceTag, "Price", kCentre, {0.0f, 0.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
   card.adSign = k::Icon(priceTag, "AdSign", kCentre, {0.0f, 0.0f}, {96.0f, 96.0f},
                         Icon(IconShape::AdSign), k::kWhite);
-  engine::RectOf(card.price)->SetPivot({0.5f, 0.5f});
-  engine::RectOf(card.price)->SetAnchoredPosition({0.0f, 0.0f});
   card.adSign->gameObject()->SetActive(false);
   return card;
 }
@@ -229,13 +230,13 @@ game::UI_StartBonusesCanvas* BuildShop(GameObject* canvas) {
   shop->iconWeapons = k::Icon(weapons->gameObject(), "Icon", {0.0f, 0.5f}, {20.0f, 0.0f},
                               {120.0f, 120.0f}, Icon(IconShape::Fist), k::kWhite);
   engine::RectOf(shop->iconWeapons.get())->SetPivot({0.0f, 0.5f});
-  k::Text(weapons->gameObject(), "Caption", {0.5f, 0.5f}, {60.0f, -50.0f}, {240.0f, 100.0f},
-          "WEAPON", 54.0f, k::kWhite);
+  k::Text(weapons->gameObject(), "Caption", {0.5f, 0.5f}, {60.0f, 0.0f}, {240.0f, 100.0f}, "WEAPON",
+          54.0f, k::kWhite);
   shop->buttonWeapons = weapons;
   engine::Button* character = k::Button(panel, "CharacterButton", kBottom, {230.0f, 230.0f},
                                         {400.0f, 150.0f}, k::kAdButton, "", 56.0f);
   k::AdSign(character->gameObject(), 96.0f);
-  k::Text(character->gameObject(), "Caption", {0.5f, 0.5f}, {50.0f, -50.0f}, {260.0f, 100.0f},
+  k::Text(character->gameObject(), "Caption", {0.5f, 0.5f}, {50.0f, 0.0f}, {260.0f, 100.0f},
           "CHAMPION", 54.0f, k::kWhite);
   shop->buttonCharacter = character;
 

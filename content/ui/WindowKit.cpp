@@ -8,6 +8,7 @@
 #include "engine/canvas/Sprites.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace content::kit {
 
@@ -84,7 +85,12 @@ engine::Button* Button(GameObject* parent, const std::string& name, glm::vec2 an
 
 GameObject* AdSign(GameObject* button, float size) {
   GameObject* go = ui::Rect("AdSign", button, {0.0f, 0.5f}, {18.0f, 0.0f}, glm::vec2(size));
+  engine::RectOf(go)->SetPivot({0.0f, 0.5f});
   ui::Picture(go, engine::Sprites::Icon(engine::IconShape::AdSign), glm::vec4(1.0f));
+  // The label moves over to leave the sign its room.
+  for (engine::Transform* child : button->transform()->children())
+    if (child->gameObject()->name() == "Label")
+      engine::RectOf(child->gameObject())->Stretch(size + 30.0f, 0.0f, 16.0f, 0.0f);
   return go;
 }
 

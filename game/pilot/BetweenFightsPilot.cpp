@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/Time.h"
@@ -58,6 +59,8 @@ void BetweenFightsPilot::Press(engine::Button* button) {
   engine::Input::InjectPointerDown(at_);
   down_ = true;
   ++presses;
+  engine::Log::Info("pilot: presses " + button->gameObject()->name() + " at frame " +
+                    std::to_string(engine::Time::frameCount()));
 }
 
 void BetweenFightsPilot::Think() {
@@ -146,8 +149,11 @@ bool BetweenFightsPilot::PlayShop() {
   UI_StartBonusesCanvas* shop = director ? director->startBonusesCanvas.get() : nullptr;
   if (!gm || !Shown(shop)) return false;
   if (visit_ != shop) {
+    // A new shop: a look at it first, as a player reads the prices.
     visit_ = shop;
     buysThisVisit_ = 0;
+    thinkLeft_ = engine::Random::Range(1.5f, 2.5f);
+    return false;
   }
   const PlayerData& p = gm->playerData;
   if (UI_SelectWeapon* weapons = shop->weaponsWindow.get(); Shown(weapons)) {

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AnalyticsServices.h"
+#include "game/audio/SoundNames.h"
+#include "game/audio/UiSounds.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/combat/Vorn_DollController.h"
@@ -113,6 +115,10 @@ void UI_StartBonusesCanvas::Start() {
   bind(buttonDamage, [this] { OnUpgradeDamage(); });
 }
 
+void UI_StartBonusesCanvas::Update() {
+  if (AdReady() != shownReady_) Update_UI();
+}
+
 void UI_StartBonusesCanvas::Update_UI() {
   GameManager* gm = GameManager::Instance();
   if (gm && gm->globalCanvas) gm->globalCanvas->UpdateUI();
@@ -130,6 +136,7 @@ void UI_StartBonusesCanvas::UpdateButtons() {
   const GameManager* gm = GameManager::Instance();
   const std::int32_t coins = gm ? gm->playerData.coins : 0;
   const bool ready = AdReady();
+  shownReady_ = ready;
   engine::Log::Info(std::string("HP : ") + Bool(flag_Use_HP_AD) + "  :  " + Bool(ready) + "  :  " +
                     std::to_string(coins) + "  :  " + std::to_string(FormulaPriceHP()));
   auto decide = [&](std::int32_t price, bool usedAd, auto setPay, engine::Button* button) {
@@ -259,6 +266,7 @@ void UI_StartBonusesCanvas::UpgradeDataHP() {
   }
   priceHP += stepPriceHP;
   gm->playerData.indexUpHP += 1;
+  PlayUiSound(sounds::kPurchase);
   gm->playerData.SaveData();
 }
 
@@ -274,6 +282,7 @@ void UI_StartBonusesCanvas::UpgradeDataDamage() {
   }
   priceDamage += stepPriceDamage;
   gm->playerData.indexUpDamage += 1;
+  PlayUiSound(sounds::kPurchase);
   gm->playerData.SaveData();
 }
 

@@ -81,8 +81,12 @@ class UI_StartBonusesCanvas : public engine::Component {
   std::int32_t FormulaPriceDamage() const;
 
   void Start() override;
+  // An advertisement that loads or is used up while the shop is open changes what the buttons
+  // offer: they follow.
+  void Update() override;
 
  private:
+  bool shownReady_ = false;
   bool AdReady() const;
   void HideMessageBox();
 };

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/audio/SoundNames.h"
+#include "game/audio/UiSounds.h"
 #include "game/campaign/GameManager.h"
 #include "game/campaign/Vorn_SceneLoader.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
@@ -89,6 +91,7 @@ void UI_Vorn_FinalWindow::ContinueVictoryAction(std::int32_t rewardMultiplier) {
   const float p = gm->RewardProgress();
   const std::int32_t w = gm->playerData.indexLastCompletedWeapon;
   loader->OnVictory(rewardMultiplier);
+  PlayUiSound(sounds::kCoins);
   ++booked_;
   gm->RewardProgressProcessing();
   weaponEarned_ = gm->playerData.indexLastCompletedWeapon != w;
@@ -110,6 +113,7 @@ engine::Routine UI_Vorn_FinalWindow::RewardFill_Coroutine(float newProgress) {
   if (target != 1.0f) co_return;
   if (rewardWeaponProgressLabel) rewardWeaponProgressLabel->gameObject()->SetActive(false);
   SetActive(openGiftEffect, true);
+  PlayUiSound(sounds::kWeaponEarned);
   co_await engine::WaitForEndOfFrame();
   SetActive(openGiftEffect, true);
   if (openGiftEffectPS) {
@@ -137,6 +141,7 @@ void UI_Vorn_FinalWindow::OnDefeat() {
         (1.0f - left) * static_cast<float>(loader->currentLevelData.levelAward));
     if (rewardLabelDefeat) rewardLabelDefeat->text = Money(reward);
     loader->OnDefeat(reward);
+    if (reward > 0) PlayUiSound(sounds::kCoins);
   }
   gameObject()->SetActive(true);
 }
