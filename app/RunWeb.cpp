@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/Run.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
@@ -46,8 +45,6 @@ void End(WebRun& run) {
   emscripten_cancel_main_loop();
   run.world->SendApplicationQuit();
   PrintReport(run.options, run.clock);
-  std::string error;
-  if (!FinishAudio(*run.world, &error)) std::fprintf(stderr, "vorn: %s\n", error.c_str());
   // The page reads this to know the run is over (the browser test waits for it).
   EM_ASM({ Module.vornEnded = true; });
 }
@@ -149,16 +146,6 @@ int RunWithDisplay(const RunOptions& o) {
   if (!run->display->InstallRenderer(*run->world, &error)) {
     std::fprintf(stderr, "vorn: cannot draw: %s\n", error.c_str());
     return 1;
-  }
-  // The page's sound: browsers start it at the first tap, which the start button is.
-  {
-    std::string why;
-    std::unique_ptr<engine::AudioDevice> speakers = run->display->OpenAudioDevice(&why);
-    if (!InstallAudio(*run->world, o, std::move(speakers), "no sound device (" + why + ")",
-                      &error)) {
-      std::fprintf(stderr, "vorn: %s\n", error.c_str());
-      return 1;
-    }
   }
   if (!engine::SceneManager::LoadSceneImmediate(o.scene)) return 2;
   run->last = emscripten_get_now() / 1000.0;
