@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
+#include "engine/core/Rotation.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,6 +23,9 @@
 #include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace game {
+
+using engine::AngleBetween;
+using engine::RotateTowards;
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& go, bool value) {
@@ -294,26 +298,6 @@ void Vorn_DollController::ContinueGame() {
 }
 
 // ---------------------------------------------------------------- the limb drive
-
-namespace {
-
-// Turns `from` toward `to` by at most maxDegrees.
-glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
-  const float cosHalf = std::min(1.0f, std::fabs(glm::dot(from, to)));
-  const float angle = glm::degrees(2.0f * std::acos(cosHalf));
-  if (angle <= maxDegrees || angle < 1e-4f) return to;
-  if (maxDegrees <= 0.0f) return from;
-  return glm::slerp(from, to, maxDegrees / angle);
-}
-
-// The angle between two vectors, in degrees; 0 when either is (almost) zero.
-float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
-  const float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-6f || lb < 1e-6f) return 0.0f;
-  return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)));
-}
-
-}  // namespace
 
 void Vorn_DollController::FixedUpdate() {
   const float step = engine::Time::fixedDeltaTime();
