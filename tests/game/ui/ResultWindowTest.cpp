@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "game/audio/SoundNames.h"
+
 #include "engine/core/Prefab.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/ui/BetweenFightsFixture.h"
@@ -245,6 +249,36 @@ TEST_F(ResultWindowTest, ResurrectionWatchedToTheEndBringsThePlayerBack) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   tw.Seconds(3.5);
   EXPECT_FALSE(Shown(window)) << "no result window: the fight goes on";
+}
+
+}  // namespace
+
+namespace {
+
+// The windows' moments ask for their sounds: coins when a reward is paid, the weapon's when the
+// gift opens, the purchase's when an upgrade is bought (heard through a null device).
+class WindowSoundsTest : public ResultWindowTest {
+ public:
+  engine::NullAudioDevice* Listen() {
+    auto device = std::make_unique<engine::NullAudioDevice>();
+    engine::NullAudioDevice* null = device.get();
+    engine::AudioOptions o;
+    o.device = std::move(device);
+    o.loadSounds = false;
+    tw.world().AddSystem<engine::AudioSystem>(std::move(o))->Start();
+    return null;
+  }
+};
+
+TEST_F(WindowSoundsTest, APaidVictoryChimesItsCoinsAndAnEarnedWeaponItsOwnSound) {
+  engine::NullAudioDevice* null = Listen();
+  MakeWindow(false);
+  tw.Frames(2);
+  gm->playerData.experienceProgress = 200;  // this victory completes the next weapon
+  window->OnVictory();
+  tw.Seconds(3.0);
+  EXPECT_GE(null->Count(game::sounds::kCoins), 1);
+  EXPECT_EQ(null->Count(game::sounds::kWeaponEarned), 1);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "game/audio/SoundNames.h"
+
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "game/ui/BetweenFightsFixture.h"
@@ -278,6 +282,25 @@ TEST_F(ShopTest, TheChampionLeavesExactlyOnePlayerFighter) {
   EXPECT_TRUE(shop->flag_change_character);
   EXPECT_FALSE(shop->buttonCharacter->interactable) << "for the rest of the visit";
   EXPECT_FALSE(Shown(champion));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopTest, EachPurchaseAsksForThePurchaseSound) {
+  auto device = std::make_unique<engine::NullAudioDevice>();
+  engine::NullAudioDevice* null = device.get();
+  engine::AudioOptions o;
+  o.device = std::move(device);
+  o.loadSounds = false;
+  tw.world().AddSystem<engine::AudioSystem>(std::move(o))->Start();
+  MakeShop();
+  Open(6);
+  for (int i = 0; i < 3; ++i) shop->buttonHP->Press();
+  EXPECT_EQ(null->Count(game::sounds::kPurchase), 3);
+  shop->buttonHP->Press();  // 4$ with no coins: the advertisement path, nothing bought yet
+  EXPECT_EQ(null->Count(game::sounds::kPurchase), 3);
 }
 
 }  // namespace
