@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -81,6 +83,16 @@ class Component : public Object {
   bool started() const { return started_; }
   bool pendingDestroy() const { return pendingDestroy_; }
 
+  // The per-step and per-frame callbacks, as bits: the world calls only those a component's
+  // type overrides (most components override one or two, and the walks run every step).
+  enum Callback : std::uint8_t {
+    kFixedUpdate = 1,
+    kUpdate = 2,
+    kLateUpdate = 4,
+    kOnBeforeRender = 8,
+    kAllCallbacks = 15,
+  };
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -91,7 +103,39 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingDestroy_ = false;
+  std::uint8_t callbacks_ = kAllCallbacks;  // AddComponent narrows it to what the type overrides
 };
+
+namespace detail {
+// True when T's callback is still Component's own empty one. A type whose callback cannot be
+// named from here (hidden, overloaded) counts as overriding it, so it is called.
+template <class T>
+concept InheritsFixedUpdate = requires {
+  requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+concept InheritsUpdate = requires {
+  requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+concept InheritsLateUpdate = requires {
+  requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+template <class T>
+concept InheritsOnBeforeRender = requires {
+  requires std::is_same_v<decltype(&T::OnBeforeRender), void (Component::*)()>;
+};
+
+template <class T>
+constexpr std::uint8_t OverriddenCallbacks() {
+  std::uint8_t bits = 0;
+  if constexpr (!InheritsFixedUpdate<T>) bits |= Component::kFixedUpdate;
+  if constexpr (!InheritsUpdate<T>) bits |= Component::kUpdate;
+  if constexpr (!InheritsLateUpdate<T>) bits |= Component::kLateUpdate;
+  if constexpr (!InheritsOnBeforeRender<T>) bits |= Component::kOnBeforeRender;
+  return bits;
+}
+}  // namespace detail
 
 }  // namespace engine
 

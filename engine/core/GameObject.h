@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include "engine/core/SourceLocation.h"
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include "engine/core/SourceLocation.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,7 +22,8 @@ struct Prefab;
 class GameObject : public Object {
  public:
   // Use NewGameObject or Scene::CreateGameObject instead.
-  GameObject(Scene* scene, std::string name, std::unique_ptr<Transform> (*makeTransform)(GameObject*));
+  GameObject(Scene* scene, std::string name,
+             std::unique_ptr<Transform> (*makeTransform)(GameObject*));
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
@@ -53,6 +54,8 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // The object is exactly a T, so what T overrides is all it overrides.
+    raw->callbacks_ = detail::OverriddenCallbacks<T>();
     Attach(std::move(c));
     return raw;
   }
@@ -142,18 +145,17 @@ std::unique_ptr<Transform> MakeTransform(GameObject* owner) {
 
 // Creates an object in the parent's scene (or the active scene without a parent), keeping the
 // parent's world placement rules of SetParent(parent, false): local values start at zero.
-GameObject* NewGameObject(std::string name, Transform* parent = nullptr,
-                          std::unique_ptr<Transform> (*makeTransform)(GameObject*) = &MakeTransform<>);
+GameObject* NewGameObject(
+    std::string name, Transform* parent = nullptr,
+    std::unique_ptr<Transform> (*makeTransform)(GameObject*) = &MakeTransform<>);
 
 // Destruction: at the end of the current frame, after a delay in scaled seconds, or at once
 // (authoring code only: called while a frame runs, outside a build, it logs an error naming the
 // caller, and still destroys).
 void Destroy(GameObject* obj, float delaySeconds = 0.0f);
 void Destroy(Component* comp);
-void DestroyImmediate(GameObject* obj,
-                      SourceLocation caller = SourceLocation::current());
-void DestroyImmediate(Component* comp,
-                      SourceLocation caller = SourceLocation::current());
+void DestroyImmediate(GameObject* obj, SourceLocation caller = SourceLocation::current());
+void DestroyImmediate(Component* comp, SourceLocation caller = SourceLocation::current());
 // Moves the root of obj's tree (and so the whole tree) to the persistent scene, which every
 // scene load leaves alone.
 void KeepAcrossLoads(GameObject* obj);

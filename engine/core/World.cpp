@@ -96,13 +96,14 @@ void World::ForEachSystem(Fn&& fn) {
 }
 
 template <class Fn>
-void World::ForEachActiveComponent(Fn&& fn) {
+void World::ForEachActiveComponent(std::uint8_t callback, Fn&& fn) {
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
     auto& list = scene->components_;
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
     for (size_t i = 0; i < list.size(); ++i) {
       Component* c = list[i];
-      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
+      // A component whose type keeps the empty callback would do nothing: skip the call.
+      if (c && (c->callbacks_ & callback) && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
           c->gameObject_->activeInHierarchy_)
         fn(c);
     }
@@ -177,17 +178,17 @@ void World::RunFrame(double realDeltaSeconds) {
   ForEachSystem([&](WorldSystem* s) { s->DeliverPointerEvents(); });
 
   // 6. Update, routines, delayed calls.
-  ForEachActiveComponent([](Component* c) { c->Update(); });
+  ForEachActiveComponent(Component::kUpdate, [](Component* c) { c->Update(); });
   ProcessRoutines(WaitKind::NextFrame);
   ProcessInvokes();
 
   // 7. Animation, LateUpdate, camera placement.
   ForEachSystem([&](WorldSystem* s) { s->Animate(t.deltaTime); });
-  ForEachActiveComponent([](Component* c) { c->LateUpdate(); });
+  ForEachActiveComponent(Component::kLateUpdate, [](Component* c) { c->LateUpdate(); });
   ForEachSystem([&](WorldSystem* s) { s->AfterLateUpdate(); });
 
   // 8. Before render: what follows the final camera pose.
-  ForEachActiveComponent([](Component* c) { c->OnBeforeRender(); });
+  ForEachActiveComponent(Component::kOnBeforeRender, [](Component* c) { c->OnBeforeRender(); });
 
   // 9. Drawing.
   ForEachSystem([&](WorldSystem* s) { s->Render(); });
@@ -235,7 +236,7 @@ void World::FixedSteps() {
     t.fixedTime += step;
     // Components woken by the previous step (spawned in a collision, say) start first.
     RunStarts();
-    ForEachActiveComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachActiveComponent(Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     ForEachSystem([&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
     ForEachSystem([&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;

@@ -162,7 +162,7 @@ class World {
   template <class Fn>
   void ForEachSystem(Fn&& fn);
   template <class Fn>
-  void ForEachActiveComponent(Fn&& fn);
+  void ForEachActiveComponent(std::uint8_t callback, Fn&& fn);
 
   TimeState time_;
   std::unique_ptr<Scene> activeScene_;

@@ -65,6 +65,45 @@ TEST_F(LifecycleTest, OneFrameRunsTheCallsInOrder) {
   EXPECT_EQ(calls, end);
 }
 
+// Components that override only some callbacks: the world skips the ones a type leaves empty,
+// so what is left must still arrive, in the order of the objects, whether the override is the
+// type's own, inherited from a base in between, or private.
+struct OnlyLate : Component {
+  void LateUpdate() override { g_calls->push_back("late.LateUpdate"); }
+};
+struct UpdatingBase : Component {
+  void Update() override { g_calls->push_back("derived.Update"); }
+};
+struct InheritsUpdate : UpdatingBase {};
+class PrivateFixed : public Component {
+  void FixedUpdate() override { g_calls->push_back("private.FixedUpdate"); }
+};
+struct OnlyStart : Component {
+  void Start() override { g_calls->push_back("start.Start"); }
+};
+
+TEST_F(LifecycleTest, ComponentsGetTheCallbacksTheyOverrideInObjectOrder) {
+  auto* first = tw.New("first")->AddComponent<Recorder>();
+  first->tag = "a";
+  tw.New("late")->AddComponent<OnlyLate>();
+  tw.New("derived")->AddComponent<InheritsUpdate>();
+  tw.New("private")->AddComponent<PrivateFixed>();
+  tw.New("start")->AddComponent<OnlyStart>();
+  tw.New("silent")->AddComponent<Component>();
+  auto* last = tw.New("last")->AddComponent<Recorder>();
+  last->tag = "z";
+  calls.clear();  // Awake and OnEnable ran at creation
+  // Exactly one physics step in this frame.
+  tw.Frame(engine::Time::fixedDeltaTime());
+  const std::vector<std::string> expected = {
+      "a.Start",          "start.Start",         "z.Start",
+      "a.FixedUpdate",    "private.FixedUpdate", "z.FixedUpdate",
+      "a.Update",         "derived.Update",      "z.Update",
+      "a.LateUpdate",     "late.LateUpdate",     "z.LateUpdate",
+      "a.OnBeforeRender", "z.OnBeforeRender"};
+  EXPECT_EQ(calls, expected);
+}
+
 TEST_F(LifecycleTest, BuildersSetFieldsBeforeAwake) {
   std::string seenInAwake;
   struct Reader : Component {
