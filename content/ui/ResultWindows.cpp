@@ -24,9 +24,8 @@ using engine::GameObject;
 using engine::IconShape;
 using engine::Sprites::Icon;
 namespace k = kit;
-
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
+using kit::kBottom;
+using kit::kTop;
 
 game::UI_BonusFinalRewardWindow* BuildBonusWindow(GameObject* parent) {
   GameObject* root = k::WindowRoot("BonusFinalRewardWindow", parent, 0.45f);

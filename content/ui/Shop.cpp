@@ -31,10 +31,10 @@ using engine::GameObject;
 using engine::IconShape;
 using engine::Sprites::Icon;
 namespace k = kit;
+using kit::kBottom;
+using kit::kCentre;
+using kit::kTop;
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kCard{0.17f, 0.2f, 0.31f, 1.0f};
 const glm::vec4 kCell{0.2f, 0.23f, 0.34f, 1.0f};
 

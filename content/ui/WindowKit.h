@@ -17,6 +17,11 @@ struct Sprite;
 
 namespace content::kit {
 
+// Anchors the windows place by: the top, bottom and centre of their parent.
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
 inline const glm::vec4 kPanel{0.11f, 0.13f, 0.21f, 0.97f};
 inline const glm::vec4 kMain{0.28f, 0.74f, 0.34f, 1.0f};
 inline const glm::vec4 kSecondary{0.27f, 0.32f, 0.46f, 1.0f};

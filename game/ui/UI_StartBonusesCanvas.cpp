@@ -219,32 +219,24 @@ void UI_StartBonusesCanvas::OnUpgradeDamage() {
 }
 
 void UI_StartBonusesCanvas::UpgradeHP_ForAD() {
-  Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
-  if (loader && loader->adsManager) {
-    engine::Ref<UI_StartBonusesCanvas> self(this);
-    loader->adsManager->SetRewardAction(
-        [self] {
-          if (!self) return;
-          self->flag_Use_HP_AD = true;
-          self->UpgradeDataHP();
-        },
-        [self] {
-          if (self) self->Update_UI();
-        });
-    loader->adsManager->ShowRewarded();
-  }
-  HideMessageBox();
+  UpgradeForAD(&UI_StartBonusesCanvas::flag_Use_HP_AD, &UI_StartBonusesCanvas::UpgradeDataHP);
 }
 
 void UI_StartBonusesCanvas::UpgradeDamage_ForAD() {
+  UpgradeForAD(&UI_StartBonusesCanvas::flag_Use_Damage_AD,
+               &UI_StartBonusesCanvas::UpgradeDataDamage);
+}
+
+void UI_StartBonusesCanvas::UpgradeForAD(bool UI_StartBonusesCanvas::*usedAD,
+                                         void (UI_StartBonusesCanvas::*upgrade)()) {
   Vorn_SceneLoader* loader = Vorn_SceneLoader::Instance();
   if (loader && loader->adsManager) {
     engine::Ref<UI_StartBonusesCanvas> self(this);
     loader->adsManager->SetRewardAction(
-        [self] {
+        [self, usedAD, upgrade] {
           if (!self) return;
-          self->flag_Use_Damage_AD = true;
-          self->UpgradeDataDamage();
+          self.get()->*usedAD = true;
+          (self.get()->*upgrade)();
         },
         [self] {
           if (self) self->Update_UI();

@@ -89,6 +89,8 @@ class UI_StartBonusesCanvas : public engine::Component {
   bool shownReady_ = false;
   bool AdReady() const;
   void HideMessageBox();
+  // Both advertisement-paid upgrades: watched to the end, the flag is set and the upgrade made.
+  void UpgradeForAD(bool UI_StartBonusesCanvas::*usedAD, void (UI_StartBonusesCanvas::*upgrade)());
 };
 
 }  // namespace game

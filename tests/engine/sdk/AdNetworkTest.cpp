@@ -15,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "support/StoreDataDir.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -23,28 +24,9 @@ namespace sdk = engine::sdk;
 using sdk::AdEvent;
 using sdk::AdKind;
 
-class DataDir {
- public:
-  DataDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vorn-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
-    std::filesystem::remove_all(path_);
-    engine::Prefs::Open(path_);
-  }
-  ~DataDir() {
-    engine::Prefs::OpenInMemory();
-    std::filesystem::remove_all(path_);
-  }
-  std::string Read(const char* file) const {
-    std::ifstream in(path_ / file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  static inline int count_ = 0;
-  std::filesystem::path path_;
+// Each test's own data directory, the store opened in it.
+struct DataDir : vorn_test::StoreDataDir {
+  DataDir() : StoreDataDir("ads") {}
 };
 
 struct Heard {

@@ -13,6 +13,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Settings.h"
 #include "engine/sdk/AnalyticsServices.h"
+#include "support/StoreDataDir.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -20,29 +21,9 @@ namespace {
 using engine::Json;
 namespace sdk = engine::sdk;
 
-class DataDir {
- public:
-  DataDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("vorn-sdk-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
-    std::filesystem::remove_all(path_);
-    engine::Prefs::Open(path_);
-  }
-  ~DataDir() {
-    engine::Prefs::OpenInMemory();
-    std::filesystem::remove_all(path_);
-  }
-  std::string Read(const char* file) const {
-    std::ifstream in(path_ / file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool Has(const char* file) const { return std::filesystem::exists(path_ / file); }
-
- private:
-  static inline int count_ = 0;
-  std::filesystem::path path_;
+// Each test's own data directory, the store opened in it.
+struct DataDir : vorn_test::StoreDataDir {
+  DataDir() : StoreDataDir("sdk") {}
 };
 
 TEST(AnalyticsStandInsTest, EachServiceAppendsWhatItReceivesToItsOwnFile) {
