@@ -31,6 +31,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/Analitic.h"
 #include "game/ui/UI_GlobalCanvas.h"
+#include "support/RunVorn.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -38,12 +39,8 @@ namespace {
 using engine::Json;
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vorn_test::RunResult;
+using vorn_test::Slurp;
 
 class TempDir {
  public:
@@ -60,32 +57,9 @@ class TempDir {
   fs::path path_;
 };
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-  Json report;
-};
-
 // Runs the program with the arguments (and environment assignments before it).
 RunResult Vorn(const std::string& args, const std::string& env = "") {
-  RunResult r;
-  const char* bin = std::getenv("VORN_BIN");
-  if (!bin) {
-    ADD_FAILURE() << "VORN_BIN is not set (run through ctest)";
-    return r;
-  }
-  const std::string base = "/tmp/vorn-campaign-run-" + std::to_string(::getpid());
-  const std::string cmd =
-      env + " '" + std::string(bin) + "' " + args + " >" + base + ".out 2>" + base + ".err";
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(base + ".out");
-  r.err = Slurp(base + ".err");
-  fs::remove(base + ".out");
-  fs::remove(base + ".err");
-  const auto last = r.out.find_last_of('\n', r.out.size() >= 2 ? r.out.size() - 2 : 0);
-  r.report = Json::parse(r.out.substr(last == std::string::npos ? 0 : last + 1), nullptr, false);
-  return r;
+  return vorn_test::RunVorn(args, env);
 }
 
 std::string StoredProfile(const fs::path& dir) {
@@ -244,8 +218,8 @@ TEST(CampaignRunTest, LevelsInARowCrossIntoTheNextMissionAndTheNextRunGoesOnFrom
   const RunResult second =
       Vorn("--headless --autoplay --levels 1 --report --seed 3 --data-dir " + data.str());
   ASSERT_EQ(second.status, 0) << second.err;
-  const std::string expected = "Level_" + std::to_string(r["currentMission"].get<int>() + 1) +
-                               "_" + std::to_string(r["currentLevel"].get<int>() + 1);
+  const std::string expected = "Level_" + std::to_string(r["currentMission"].get<int>() + 1) + "_" +
+                               std::to_string(r["currentLevel"].get<int>() + 1);
   ASSERT_FALSE(second.report["scenesLoaded"].empty());
   EXPECT_EQ(second.report["scenesLoaded"][0], expected) << "where the first run left off";
   EXPECT_GE(second.report["coins"].get<int>(), r["coins"].get<int>()) << "coins intact";

@@ -14,39 +14,16 @@
 #include <unistd.h>
 
 #include "engine/core/Json.h"
+#include "support/RunVorn.h"
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using vorn_test::RunResult;
+using vorn_test::Slurp;
 
 RunResult RunVorn(const std::string& args, bool withDisplay = true) {
-  const char* bin = std::getenv("VORN_BIN");
-  RunResult r;
-  if (!bin) {
-    ADD_FAILURE() << "VORN_BIN is not set (run through ctest)";
-    return r;
-  }
-  const std::string base = "/tmp/vorn-cli-" + std::to_string(::getpid());
-  const std::string env = withDisplay ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= ";
-  const std::string cmd = env + "'" + bin + "' " + args + " >" + base + ".out 2>" + base + ".err";
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(base + ".out");
-  r.err = Slurp(base + ".err");
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
-  return r;
+  return vorn_test::RunVorn(
+      args, withDisplay ? "" : "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
 }
 
 TEST(CommandLineTest, BadInputGetsOneLineErrorUsageAndStatus2) {

@@ -29,6 +29,7 @@
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/ui/UI_PauseWindow.h"
+#include "support/RunVorn.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -156,30 +157,13 @@ TEST(LevelSoundTest, ThePauseHoldsTheFightsSoundsAndItsSoundButtonMutes) {
   EXPECT_GT(peakOfLastFrames(10), 0.001f) << "the bed goes on after the pause";
 }
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using vorn_test::RunResult;
 
+// Each run with a data directory of its own, removed afterwards.
 RunResult RunVorn(const std::string& args) {
-  const char* bin = std::getenv("VORN_BIN");
-  RunResult r;
-  if (!bin) {
-    ADD_FAILURE() << "VORN_BIN is not set (run through ctest)";
-    return r;
-  }
-  const std::string base = "/tmp/vorn-sound-" + std::to_string(::getpid());
-  const std::string cmd = "'" + std::string(bin) + "' --data-dir " + base + ".data " + args + " >" +
-                          base + ".out 2>" + base + ".err";
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err(base + ".err"), out(base + ".out");
-  r.err.assign(std::istreambuf_iterator<char>(err), {});
-  r.out.assign(std::istreambuf_iterator<char>(out), {});
-  fs::remove(base + ".err");
-  fs::remove(base + ".out");
-  fs::remove_all(base + ".data");
+  const fs::path data = fs::temp_directory_path() / ("vorn-sound-" + std::to_string(::getpid()));
+  RunResult r = vorn_test::RunVorn("--data-dir '" + data.string() + "' " + args);
+  fs::remove_all(data);
   return r;
 }
 
