@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kStep = 0.02;
 constexpr double kLevelLimitSeconds = 120.0;
 
+// This thread's processor time: on a shared machine the wall clock also counts the time others
+// held the core.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 bool OutcomeReached() {
   const engine::Json& f = engine::RunReport::fields();
   auto it = f.find("outcome");
@@ -75,7 +84,7 @@ void EndLevelRun() {
 
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetConsoleEnabled(false);
-  double seconds = 0.0, simSeconds = 0.0;
+  double seconds = 0.0, cpuSeconds = 0.0, simSeconds = 0.0;
   std::int64_t frames = 0;
   int bodies = 0, sleeping = 0;
   for (auto _ : state) {
@@ -86,11 +95,13 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
       break;
     }
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuSeconds();
     std::int64_t n = 0;
     while (!OutcomeReached() && engine::Time::time() < kLevelLimitSeconds) {
       world.RunFrame(kFrame);
       ++n;
     }
+    cpuSeconds += ThreadCpuSeconds() - cpuStart;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(wall);
@@ -104,6 +115,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
   if (frames == 0) return;
   state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
   state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
+  state.counters["cpuUsPerStep"] = 1e6 * cpuSeconds * kStep / simSeconds;
   state.counters["xRealTime"] = simSeconds / seconds;
   state.counters["bodies"] = bodies;
   state.counters["sleeping"] = sleeping;

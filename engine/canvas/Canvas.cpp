@@ -117,6 +117,7 @@ void CanvasSystem::Register(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) != canvases_.end()) return;
   c->enableSerial_ = ++serial_;
   canvases_.push_back(c);
+  targetsAdded_ = true;
 }
 
 void CanvasSystem::Unregister(Canvas* c) {
@@ -136,6 +137,8 @@ void CanvasSystem::AddLayoutTarget(Component* c, LayoutKind kind) {
   for (const LayoutTarget& t : layoutTargets_)
     if (t.component == c) return;
   layoutTargets_.push_back({c, kind, 0});
+  ++layoutAdditions_;
+  targetsAdded_ = true;
 }
 
 void CanvasSystem::RemoveLayoutTarget(Component* c) {
@@ -153,21 +156,32 @@ void CanvasSystem::UpdateLayout() {
     c->FitToScreen();
     roots.push_back(c->transform());
   }
-  // Only what lies under a root canvas is laid out; depths are measured again each time, as
-  // objects may have been moved to other parents.
-  std::vector<LayoutTarget> order;
-  order.reserve(layoutTargets_.size());
-  for (LayoutTarget t : layoutTargets_) {
-    bool under = false;
-    t.depth = 0;
-    for (const Transform* p = t.component->transform(); p; p = p->parent(), ++t.depth)
-      under = under || std::find(roots.begin(), roots.end(), p) != roots.end();
-    if (under) order.push_back(t);
+  targetsAdded_ = false;
+  // Only what lies under a root canvas is laid out, parents first; the order holds until targets
+  // come or go, the root canvases change or objects move to other parents.
+  if (!order_.valid || order_.roots != roots || order_.additions != layoutAdditions_ ||
+      order_.removals != layoutRemovals_ || order_.hierarchy != Transform::hierarchyChanges()) {
+    order_.targets.clear();
+    for (LayoutTarget t : layoutTargets_) {
+      bool under = false;
+      t.depth = 0;
+      for (const Transform* p = t.component->transform(); p; p = p->parent(), ++t.depth)
+        under = under || std::find(roots.begin(), roots.end(), p) != roots.end();
+      if (under) order_.targets.push_back(t);
+    }
+    std::stable_sort(order_.targets.begin(), order_.targets.end(),
+                     [](const LayoutTarget& a, const LayoutTarget& b) {
+                       if (a.depth != b.depth) return a.depth < b.depth;
+                       return (a.kind == LayoutKind::Screen) > (b.kind == LayoutKind::Screen);
+                     });
+    order_.roots = roots;
+    order_.additions = layoutAdditions_;
+    order_.removals = layoutRemovals_;
+    order_.hierarchy = Transform::hierarchyChanges();
+    order_.valid = true;
   }
-  std::stable_sort(order.begin(), order.end(), [](const LayoutTarget& a, const LayoutTarget& b) {
-    if (a.depth != b.depth) return a.depth < b.depth;
-    return (a.kind == LayoutKind::Screen) > (b.kind == LayoutKind::Screen);
-  });
+  // A copy: a layout may add or remove targets, or lay out again.
+  const std::vector<LayoutTarget> order = order_.targets;
   const std::uint64_t removals = layoutRemovals_;
   for (const LayoutTarget& t : order) {
     // A layout that switched another target off has taken it out of the list.
@@ -209,16 +223,39 @@ void Collect(Transform* t, const Canvas* owner, float alpha, bool blocks,
              std::vector<CanvasElement>& out) {
   GameObject* obj = t->gameObject();
   if (!obj->activeInHierarchy()) return;
-  if (const Canvas* c = obj->GetComponent<Canvas>();
-      c && c != owner && c->enabled() && c->overrideSorting)
-    return;  // drawn on its own, in its own order
-  if (const CanvasGroup* g = obj->GetComponent<CanvasGroup>(); g && g->enabled()) {
-    alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-    blocks = blocks && g->blocksRaycasts;
-  }
+  // One look at the object's components: its first canvas and group, as GetComponent finds
+  // them, and its graphics.
+  const Canvas* canvas = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool graphics = false;
   for (auto& comp : obj->components()) {
-    if (comp->pendingDestroy() || !comp->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(comp.get())) out.push_back({g, alpha, blocks});
+    if (comp->pendingDestroy()) continue;
+    switch (comp->familyTag()) {
+      case kCanvasTag:
+        if (!canvas) canvas = static_cast<const Canvas*>(comp.get());
+        break;
+      case kCanvasGroupTag:
+        if (!group) group = static_cast<const CanvasGroup*>(comp.get());
+        break;
+      case kCanvasGraphicTag:
+        graphics = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (canvas && canvas != owner && canvas->enabled() && canvas->overrideSorting)
+    return;  // drawn on its own, in its own order
+  if (group && group->enabled()) {
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    blocks = blocks && group->blocksRaycasts;
+  }
+  if (graphics) {
+    for (auto& comp : obj->components()) {
+      if (comp->familyTag() != kCanvasGraphicTag || comp->pendingDestroy() || !comp->enabled())
+        continue;
+      out.push_back({static_cast<Graphic*>(comp.get()), alpha, blocks});
+    }
   }
   for (Transform* child : t->children()) Collect(child, owner, alpha, blocks, out);
 }

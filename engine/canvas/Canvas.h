@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/canvas/CanvasFamily.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 
@@ -25,6 +26,7 @@ class UiRenderer;
 // another canvas is part of its parent's drawing unless overrideSorting is set.
 class Canvas : public Component {
  public:
+  Canvas() { SetFamilyTag(kCanvasTag); }
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   // How ScaleWithScreenSize meets a screen of another shape than the reference: blend the
   // width's and the height's ratios, or keep the whole reference on screen (Expand: the canvas
@@ -68,6 +70,7 @@ class Canvas : public Component {
 // Multiplies the opacity of a subtree and can switch off its interaction and pointer catching.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { SetFamilyTag(kCanvasGroupTag); }
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -103,6 +106,8 @@ class CanvasSystem : public WorldSystem {
   enum class LayoutKind { Screen, Group, Slider };
   void AddLayoutTarget(Component* c, LayoutKind kind);
   void RemoveLayoutTarget(Component* c);
+  // True when canvases or layout targets came since the last layout (a screen built this frame).
+  bool layoutTargetsAdded() const { return targetsAdded_; }
   // Every drawn element of every canvas, back to front.
   std::vector<CanvasElement> CollectElements() const;
   const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -119,6 +124,16 @@ class CanvasSystem : public WorldSystem {
   };
   std::vector<LayoutTarget> layoutTargets_;
   std::uint64_t layoutRemovals_ = 0;
+  std::uint64_t layoutAdditions_ = 0;
+  bool targetsAdded_ = false;
+  // The targets in the order they were last laid out, and what that order was worked out from.
+  struct LayoutOrder {
+    std::vector<LayoutTarget> targets;
+    std::vector<const Transform*> roots;
+    std::uint64_t additions = 0, removals = 0, hierarchy = 0;
+    bool valid = false;
+  };
+  LayoutOrder order_;
   std::uint64_t serial_ = 0;
   std::unique_ptr<UiRenderer> renderer_;
 };

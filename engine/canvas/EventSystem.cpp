@@ -6,6 +6,7 @@
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Graphic.h"
 #include "engine/core/Input.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 namespace {
@@ -61,8 +62,17 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::DeliverPointerEvents() {
-  if (World* w = World::CurrentOrNull())
-    if (CanvasSystem* cs = w->GetSystem<CanvasSystem>()) cs->UpdateLayout();
+  // A drawn frame lays out again before drawing: here the layout is for the pointer, so that a
+  // frame where it does nothing, on a screen built earlier, lays out once. Without graphics
+  // this is the frame's only layout.
+  if (World* w = World::CurrentOrNull()) {
+    if (CanvasSystem* cs = w->GetSystem<CanvasSystem>()) {
+      const bool pointerBusy =
+          pressing_ || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
+      if (!Application::graphicsAvailable() || pointerBusy || cs->layoutTargetsAdded())
+        cs->UpdateLayout();
+    }
+  }
 
   const glm::vec2 pos = Input::mousePosition();
   const glm::vec2 delta = hasLastPosition_ ? pos - lastPosition_ : glm::vec2(0.0f);

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/canvas/CanvasFamily.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ struct UiMesh {
 // it fills in its rectangle.
 class Graphic : public Component {
  public:
+  Graphic() { SetFamilyTag(kCanvasGraphicTag); }
   glm::vec4 color{1.0f};
   // Whether the pointer can hit this element. Transparent elements still catch it.
   bool raycastTarget = true;

@@ -49,7 +49,7 @@ RectTransform* LayoutGroup::rect() const {
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
   for (Transform* t : transform()->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = AsRect(t);
     if (!rt || !rt->gameObject()->activeSelf() || rt->gameObject()->pendingDestroy()) continue;
     if (const LayoutElement* e = ElementOf(rt); e && e->ignoreLayout) continue;
     out.push_back(rt);

@@ -13,10 +13,12 @@ bool Near(glm::vec2 a, glm::vec2 b) {
 
 }  // namespace
 
-RectTransform::RectTransform(GameObject* owner) : Transform(owner) {}
+RectTransform::RectTransform(GameObject* owner) : Transform(owner) {
+  SetFamilyTag(kFamilyTag);
+}
 
 const RectTransform* RectTransform::parentRect() const {
-  return dynamic_cast<const RectTransform*>(parent());
+  return AsRect(parent());
 }
 
 Rect RectTransform::ParentRect() const {
@@ -55,7 +57,7 @@ void RectTransform::ApplyPosition() {
 void RectTransform::ApplyLayout() {
   ApplyPosition();
   for (Transform* c : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->ApplyLayout();
+    if (RectTransform* rt = AsRect(c)) rt->ApplyLayout();
 }
 
 void RectTransform::OnTransformChanged() {
@@ -167,7 +169,7 @@ GameObject* NewUiObject(std::string name, Transform* parent) {
 }
 
 RectTransform* RectOf(const GameObject* obj) {
-  return obj ? dynamic_cast<RectTransform*>(obj->transform()) : nullptr;
+  return obj ? AsRect(obj->transform()) : nullptr;
 }
 
 RectTransform* RectOf(const Component* c) {

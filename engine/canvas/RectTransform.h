@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ struct Rect {
 // allows) moves the anchored position to match. Local scale and rotation work as on any Transform.
 class RectTransform : public Transform {
  public:
+  static constexpr std::uint8_t kFamilyTag = 1;
   explicit RectTransform(GameObject* owner);
 
   // So that a Ref<RectTransform> reads as empty once the element's object is destroyed.
@@ -117,5 +119,14 @@ GameObject* NewUiObject(std::string name, Transform* parent = nullptr);
 // The object's RectTransform, or null when it has a plain Transform.
 RectTransform* RectOf(const GameObject* obj);
 RectTransform* RectOf(const Component* c);
+// The transform as a RectTransform, or null.
+inline RectTransform* AsRect(Transform* t) {
+  return t && t->familyTag() == RectTransform::kFamilyTag ? static_cast<RectTransform*>(t)
+                                                          : nullptr;
+}
+inline const RectTransform* AsRect(const Transform* t) {
+  return t && t->familyTag() == RectTransform::kFamilyTag ? static_cast<const RectTransform*>(t)
+                                                          : nullptr;
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ const Canvas* RootCanvasOf(const Transform* t) {
 }
 
 glm::vec2 ParentSize(const RectTransform& rt) {
-  if (const auto* p = dynamic_cast<const RectTransform*>(rt.parent())) return p->size();
+  if (const auto* p = AsRect(rt.parent())) return p->size();
   return glm::vec2(0.0f);
 }
 

@@ -85,9 +85,9 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(glm::vec2 screen) {
   // The area the fill (or handle) moves in is the parent of the fill (or handle).
   const RectTransform* area = nullptr;
-  if (RectTransform* f = fillRect.get()) area = dynamic_cast<const RectTransform*>(f->parent());
+  if (RectTransform* f = fillRect.get()) area = AsRect(f->parent());
   if (!area)
-    if (RectTransform* h = handleRect.get()) area = dynamic_cast<const RectTransform*>(h->parent());
+    if (RectTransform* h = handleRect.get()) area = AsRect(h->parent());
   if (!area) area = RectOf(gameObject());
   if (!area) return;
   const Rect r = area->rect();

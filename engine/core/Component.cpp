@@ -2,13 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+  return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -16,6 +19,7 @@ void Component::SetEnabled(bool value) {
   if (!awoken_ || pendingDestroy_ || !gameObject_->activeInHierarchy()) return;
   if (value && !enabledCalled_) {
     enabledCalled_ = true;
+    gameObject_->scene()->AddUnstarted(this);
     OnEnable();
   } else if (!value && enabledCalled_) {
     enabledCalled_ = false;
@@ -31,14 +35,20 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
   return World::Current().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { World::Current().StopRoutine(handle); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+  World::Current().StopRoutine(handle);
+}
 
-void Component::StopAllCoroutines() { World::Current().StopRoutinesOf(this); }
+void Component::StopAllCoroutines() {
+  World::Current().StopRoutinesOf(this);
+}
 
 void Component::Invoke(std::function<void()> fn, float seconds) {
   World::Current().AddInvoke(this, std::move(fn), seconds);
 }
 
-void Component::CancelInvoke() { World::Current().CancelInvokesOf(this); }
+void Component::CancelInvoke() {
+  World::Current().CancelInvokesOf(this);
+}
 
 }  // namespace engine

@@ -78,6 +78,11 @@ class Component : public Object {
     return false;
   }
 
+  // A small number a family of component types sets in its constructors, so that a system walking
+  // many components tells its own apart without a cast (the canvas: graphics, canvases, groups).
+  // 0 for none.
+  std::uint8_t familyTag() const { return familyTag_; }
+
   // Runtime bookkeeping, not for game code.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
@@ -104,6 +109,11 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingDestroy_ = false;
   std::uint8_t callbacks_ = kAllCallbacks;  // AddComponent narrows it to what the type overrides
+  std::uint64_t order_ = 0;                 // place in its scene's list of components
+  std::uint8_t familyTag_ = 0;
+
+ protected:
+  void SetFamilyTag(std::uint8_t tag) { familyTag_ = tag; }
 };
 
 namespace detail {

@@ -36,7 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
-  scene_->components_.push_back(raw);
+  scene_->Register(raw);
   if (!activeInHierarchy_ || pendingDestroy_) return;  // wakes when the object is activated
   World& world = World::Current();
   if (world.building()) {
@@ -55,6 +55,7 @@ void GameObject::WakeAndEnable(Component* c) {
   GameObject* go = c->gameObject_;
   if (c->enabled_ && !c->enabledCalled_ && go->activeInHierarchy_ && !c->pendingDestroy_) {
     c->enabledCalled_ = true;
+    go->scene_->AddUnstarted(c);
     c->OnEnable();
   }
 }
@@ -65,7 +66,9 @@ void GameObject::SetActive(bool value) {
   RefreshActivation();
 }
 
-void GameObject::OnParentChanged() { RefreshActivation(); }
+void GameObject::OnParentChanged() {
+  RefreshActivation();
+}
 
 void GameObject::RefreshActivation() {
   const Transform* parent = transform_->parent();

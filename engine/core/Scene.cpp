@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+  Clear();
+}
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent,
                                     std::unique_ptr<Transform> (*makeTransform)(GameObject*)) {
@@ -26,6 +28,45 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   for (const auto& o : objects_)
     if (!o->transform()->parent()) roots.push_back(o.get());
   return roots;
+}
+
+void Scene::Register(Component* c) {
+  c->order_ = nextOrder_++;
+  components_.push_back(c);
+  for (int k = 0; k < kCallbackLists; ++k)
+    if (c->callbacks_ & (1u << k)) callbackLists_[k].push_back(c);
+}
+
+void Scene::AddUnstarted(Component* c) {
+  if (c->started_) return;
+  // Mostly the newest component; one enabled later goes back in its place.
+  auto it =
+      std::lower_bound(unstarted_.begin(), unstarted_.end(), c->order_,
+                       [](const Component* e, std::uint64_t order) { return e->order_ < order; });
+  if (it != unstarted_.end() && *it == c) return;
+  unstarted_.insert(it, c);
+}
+
+bool Scene::RemoveUnstarted(Component* c) {
+  if (c->started_) return false;
+  auto it =
+      std::lower_bound(unstarted_.begin(), unstarted_.end(), c->order_,
+                       [](const Component* e, std::uint64_t order) { return e->order_ < order; });
+  if (it == unstarted_.end() || *it != c) return false;
+  unstarted_.erase(it);
+  return true;
+}
+
+// Takes a component that is going out of every list of this scene (the whole list is nulled or
+// compacted by the caller).
+void Scene::ForgetDying(Component* c) {
+  RemoveUnstarted(c);
+  for (int k = 0; k < kCallbackLists; ++k) {
+    if (!(c->callbacks_ & (1u << k))) continue;
+    auto& list = callbackLists_[k];
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) *it = nullptr;
+  }
 }
 
 namespace {
@@ -53,6 +94,7 @@ void Scene::DestroyComponentNow(Component* c) {
   c->MarkDead();
   auto it = std::find(components_.begin(), components_.end(), c);
   if (it != components_.end()) *it = nullptr;
+  ForgetDying(c);
   needsCompact_ = true;
   c->gameObject()->RemoveDestroyedComponents();
   world.EndDestroyTurn();
@@ -100,6 +142,10 @@ void Scene::DestroyNow(GameObject* obj) {
   }
   for (auto& entry : components_)
     if (entry && dying.count(entry)) entry = nullptr;
+  for (auto& list : callbackLists_)
+    for (auto& entry : list)
+      if (entry && dying.count(entry)) entry = nullptr;
+  std::erase_if(unstarted_, [&](const Component* e) { return dying.count(e) > 0; });
   needsCompact_ = true;
 
   if (Transform* parent = obj->transform()->parent()) {
@@ -136,16 +182,24 @@ void Scene::MoveTree(GameObject* root, Scene& to) {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (auto& c : components_) {
     if (c && movingComponents.count(c)) {
-      to.components_.push_back(c);
+      Component* moved = c;
       c = nullptr;
+      // At the end of the other scene's lists, as if added there now.
+      const bool unstarted = RemoveUnstarted(moved);
+      to.Register(moved);
+      if (unstarted) to.unstarted_.push_back(moved);
     }
   }
+  for (auto& list : callbackLists_)
+    for (auto& entry : list)
+      if (entry && movingComponents.count(entry)) entry = nullptr;
   needsCompact_ = true;
 }
 
 void Scene::Compact() {
   if (!needsCompact_) return;
   std::erase(components_, nullptr);
+  for (auto& list : callbackLists_) std::erase(list, nullptr);
   needsCompact_ = false;
 }
 
@@ -162,6 +216,8 @@ void Scene::Clear() {
     DestroyNow(root);
   }
   components_.clear();
+  for (auto& list : callbackLists_) list.clear();
+  unstarted_.clear();
   needsCompact_ = false;
 }
 

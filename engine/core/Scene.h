@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,9 @@ class Scene {
 
   const std::string& name() const { return name_; }
 
-  GameObject* CreateGameObject(std::string name, Transform* parent = nullptr,
-                               std::unique_ptr<Transform> (*makeTransform)(GameObject*) =
-                                   &MakeTransform<>);
+  GameObject* CreateGameObject(
+      std::string name, Transform* parent = nullptr,
+      std::unique_ptr<Transform> (*makeTransform)(GameObject*) = &MakeTransform<>);
   std::vector<GameObject*> GetRootGameObjects() const;
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   int objectCount() const { return static_cast<int>(objects_.size()); }
@@ -33,6 +34,7 @@ class Scene {
   void Clear();
 
  private:
+  friend class Component;
   friend class GameObject;
   friend class World;
   friend void DestroyImmediate(Component*, SourceLocation);
@@ -43,10 +45,22 @@ class Scene {
   void DestroyNow(GameObject* obj);
   void DestroyComponentNow(Component* c);
   void Compact();
+  // Bookkeeping of the lists below.
+  void Register(Component* c);
+  void AddUnstarted(Component* c);
+  bool RemoveUnstarted(Component* c);  // true when it was there
+  void ForgetDying(Component* c);
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // The components whose type has each per-step or per-frame callback (by bit, see
+  // Component::Callback), in the order of components_: the world walks only these.
+  static constexpr int kCallbackLists = 4;
+  std::vector<Component*> callbackLists_[kCallbackLists];
+  // Enabled (OnEnable ran) and not yet started, by order_: what the start pass looks at.
+  std::vector<Component*> unstarted_;
+  std::uint64_t nextOrder_ = 1;
   bool needsCompact_ = false;
 };
 

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float kEpsilon = 1e-6f;
+std::uint64_t g_hierarchyChanges = 0;
 
 float WrapDegrees(float d) {
   d = std::fmod(d, 360.0f);
@@ -60,6 +61,10 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 Transform::~Transform() = default;
+
+std::uint64_t Transform::hierarchyChanges() {
+  return g_hierarchyChanges;
+}
 
 Transform* Transform::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -112,15 +117,19 @@ void Transform::SetSiblingIndex(int index) {
   sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(this)) {
     Log::Error("Transform::SetParent: '" + gameObject_->name() +
-               "' cannot become a child of its own descendant '" +
-               newParent->gameObject_->name() + "'");
+               "' cannot become a child of its own descendant '" + newParent->gameObject_->name() +
+               "'");
     return;
   }
   const glm::vec3 worldPos = position();
@@ -133,10 +142,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  ++g_hierarchyChanges;
 
   if (worldPositionStays) {
     if (parent_) {
-      localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(worldPos, 1));
+      localPosition_ =
+          glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(worldPos, 1));
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
       localScale_ = SafeDivide(worldScale, parent_->lossyScale());
     } else {
@@ -164,13 +175,18 @@ void Transform::SetLocalScale(const glm::vec3& s) {
   Invalidate();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+  return EulerFromQuat(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(QuatFromEuler(degrees));
+}
 
 void Transform::UpdateWorld() const {
   if (!worldDirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  unseen_ = false;
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   if (parent_) {
     localToWorld_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -201,7 +217,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q) {
   if (parent_) {
@@ -223,7 +241,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  localRotation_ =
+      parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
   Invalidate();
 }
 
@@ -250,12 +269,19 @@ void Transform::MarkTeleported() {
 void Transform::SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q) {
   SetWorldPoseInternal(p, q);
   InvalidateWorld();
+  OnTransformChanged();
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+  return EulerFromQuat(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(QuatFromEuler(degrees));
+}
 
-void Transform::SetForward(const glm::vec3& dir) { SetRotation(LookRotation(dir, glm::vec3(0, 1, 0))); }
+void Transform::SetForward(const glm::vec3& dir) {
+  SetRotation(LookRotation(dir, glm::vec3(0, 1, 0)));
+}
 
 void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
   SetPosition(position() + (relativeTo == Space::Self ? rotation() * delta : delta));
@@ -298,7 +324,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+  return rotation() * d;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
   return glm::inverse(rotation()) * d;
@@ -315,13 +343,21 @@ glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
 void Transform::Invalidate() {
   ++ownMoves_;
   InvalidateWorld();
+  OnTransformChanged();
 }
 
 void Transform::InvalidateWorld() {
+  if (unseen_) return;
   worldDirty_ = true;
+  unseen_ = true;
   ++version_;
-  OnTransformChanged();
   for (Transform* c : children_) c->InvalidateWorld();
+}
+
+void Transform::MarkSeen() const {
+  // Seen above too: a later move of a parent must reach this transform again. A seen parent's
+  // own parents are seen already.
+  for (const Transform* t = this; t && t->unseen_; t = t->parent_) t->unseen_ = false;
 }
 
 }  // namespace engine

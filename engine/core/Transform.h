@@ -89,9 +89,13 @@ class Transform {
   const glm::mat4& localToWorldMatrix() const;
   glm::mat4 worldToLocalMatrix() const;
 
-  // Grows whenever the world placement of this transform changes, by its own setters or by a
-  // parent's. Physics compares it to know whether code moved a body's transform.
-  std::uint64_t version() const { return version_; }
+  // Differs from any value read before whenever the world placement of this transform changed
+  // since, by its own setters or by a parent's. Physics compares it to know whether code moved a
+  // body's transform.
+  std::uint64_t version() const {
+    if (unseen_) MarkSeen();
+    return version_;
+  }
   // Sets the world placement without marking it as moved by code (used by physics when it
   // writes a simulated pose back). Children are still invalidated.
   void SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q);
@@ -101,8 +105,17 @@ class Transform {
   // simulation's): a kinematic body moved so sweeps, one carried by a parent's move does not.
   std::uint64_t ownMoves() const { return ownMoves_; }
 
+  // Set by the constructor of a kind of transform that code asks for often (a UI rectangle), so
+  // that asking is a test, not a cast. 0 for a plain transform.
+  std::uint8_t familyTag() const { return familyTag_; }
+  // Grows whenever any transform gets another parent: what caches depths or paths in the
+  // hierarchy compares it.
+  static std::uint64_t hierarchyChanges();
+
  protected:
-  // Called after the world placement of this transform changed (own or inherited change).
+  void SetFamilyTag(std::uint8_t tag) { familyTag_ = tag; }
+  // Called after this transform's own placement or parent changed (code or the simulation set
+  // it); a parent's move, which leaves the local values as they are, does not call it.
   virtual void OnTransformChanged() {}
 
  private:
@@ -111,6 +124,7 @@ class Transform {
   void Invalidate();
   void InvalidateWorld();
   void UpdateWorld() const;
+  void MarkSeen() const;
   void SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q);
   void MarkTeleported();
 
@@ -123,12 +137,18 @@ class Transform {
   glm::vec3 localScale_{1.0f};
 
   mutable bool worldDirty_ = true;
+  // Dirty, and neither the world placement nor the version of this transform or of any below it
+  // has been read since it became so. Everything below an unseen transform is unseen too, so a
+  // move of a parent stops there: what is below already reads as changed. Keeps a chain of
+  // bodies written back one by one, and scenery nobody draws, from walking whole subtrees again.
+  mutable bool unseen_ = false;
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint64_t version_ = 1;
   std::uint64_t teleports_ = 0;
   std::uint64_t ownMoves_ = 0;
+  std::uint8_t familyTag_ = 0;
 };
 
 // Rotation helpers with the game's conventions (degrees, forward = +z).

@@ -18,6 +18,16 @@ RoutineState* g_currentRoutine = nullptr;
 // Frame times add up in floating point; a wait of exactly 1 s must end after 60 frames of 1/60 s.
 constexpr double kTimeSlack = 1e-6;
 
+// Scene::callbackLists_ by the bit of Component::Callback they hold.
+constexpr int kFixedUpdateList = 0;
+constexpr int kUpdateList = 1;
+constexpr int kLateUpdateList = 2;
+constexpr int kOnBeforeRenderList = 3;
+static_assert(Component::kFixedUpdate == 1 << kFixedUpdateList &&
+              Component::kUpdate == 1 << kUpdateList &&
+              Component::kLateUpdate == 1 << kLateUpdateList &&
+              Component::kOnBeforeRender == 1 << kOnBeforeRenderList);
+
 }  // namespace
 
 RoutineState*& CurrentRoutine() {
@@ -81,7 +91,17 @@ std::vector<Scene*> World::loadedScenes() {
 void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();
   systems_[type] = std::move(s);
-  orderedSystems_.push_back(raw);
+  // One made during a hook (the first particle effect spawned by a contact, say) joins once the
+  // hook is over, so the walk in progress keeps its list.
+  if (systemWalks_ > 0) {
+    joiningSystems_.push_back(raw);
+    return;
+  }
+  InsertOrdered(raw);
+}
+
+void World::InsertOrdered(WorldSystem* s) {
+  orderedSystems_.push_back(s);
   // Stable: equal orders keep the order in which the systems were added.
   std::stable_sort(
       orderedSystems_.begin(), orderedSystems_.end(),
@@ -90,20 +110,25 @@ void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem>
 
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
-  // A copy: a hook may make a system (the first particle effect spawned by a contact, say).
-  const std::vector<WorldSystem*> systems = orderedSystems_;
-  for (WorldSystem* s : systems) fn(s);
+  ++systemWalks_;
+  for (size_t i = 0; i < orderedSystems_.size(); ++i) fn(orderedSystems_[i]);
+  if (--systemWalks_ > 0) return;
+  while (!joiningSystems_.empty()) {
+    WorldSystem* s = joiningSystems_.front();
+    joiningSystems_.erase(joiningSystems_.begin());
+    InsertOrdered(s);
+  }
 }
 
 template <class Fn>
-void World::ForEachActiveComponent(std::uint8_t callback, Fn&& fn) {
+void World::ForEachActiveComponent(int list, Fn&& fn) {
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
-    auto& list = scene->components_;
+    // Only the components whose type has this callback, in the order they were added.
+    auto& components = scene->callbackLists_[list];
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i];
-      // A component whose type keeps the empty callback would do nothing: skip the call.
-      if (c && (c->callbacks_ & callback) && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
+    for (size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i];
+      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
           c->gameObject_->activeInHierarchy_)
         fn(c);
     }
@@ -178,17 +203,17 @@ void World::RunFrame(double realDeltaSeconds) {
   ForEachSystem([&](WorldSystem* s) { s->DeliverPointerEvents(); });
 
   // 6. Update, routines, delayed calls.
-  ForEachActiveComponent(Component::kUpdate, [](Component* c) { c->Update(); });
+  ForEachActiveComponent(kUpdateList, [](Component* c) { c->Update(); });
   ProcessRoutines(WaitKind::NextFrame);
   ProcessInvokes();
 
   // 7. Animation, LateUpdate, camera placement.
   ForEachSystem([&](WorldSystem* s) { s->Animate(t.deltaTime); });
-  ForEachActiveComponent(Component::kLateUpdate, [](Component* c) { c->LateUpdate(); });
+  ForEachActiveComponent(kLateUpdateList, [](Component* c) { c->LateUpdate(); });
   ForEachSystem([&](WorldSystem* s) { s->AfterLateUpdate(); });
 
   // 8. Before render: what follows the final camera pose.
-  ForEachActiveComponent(Component::kOnBeforeRender, [](Component* c) { c->OnBeforeRender(); });
+  ForEachActiveComponent(kOnBeforeRenderList, [](Component* c) { c->OnBeforeRender(); });
 
   // 9. Drawing.
   ForEachSystem([&](WorldSystem* s) { s->Render(); });
@@ -211,11 +236,20 @@ void World::RunFrame(double realDeltaSeconds) {
 
 void World::RunStarts() {
   for (Scene* scene : {persistentScene_.get(), activeScene_.get()}) {
-    auto& list = scene->components_;
-    for (size_t i = 0; i < list.size(); ++i) {
-      Component* c = list[i];
-      if (c && c->awoken_ && !c->started_ && c->enabled_ && !c->pendingDestroy_ &&
-          c->gameObject_->activeInHierarchy_) {
+    auto& list = scene->unstarted_;
+    // In the order the components were added. A Start may wake, destroy or move others, so the
+    // next one is looked up each time: the first after the one just looked at.
+    std::uint64_t after = 0;
+    while (true) {
+      auto it = std::upper_bound(
+          list.begin(), list.end(), after,
+          [](std::uint64_t order, const Component* c) { return order < c->order_; });
+      if (it == list.end()) break;
+      Component* c = *it;
+      after = c->order_;
+      list.erase(it);
+      // One disabled or switched off since comes back with its next OnEnable.
+      if (c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_) {
         c->started_ = true;
         c->Start();
       }
@@ -236,7 +270,7 @@ void World::FixedSteps() {
     t.fixedTime += step;
     // Components woken by the previous step (spawned in a collision, say) start first.
     RunStarts();
-    ForEachActiveComponent(Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    ForEachActiveComponent(kFixedUpdateList, [](Component* c) { c->FixedUpdate(); });
     ForEachSystem([&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
     ForEachSystem([&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;

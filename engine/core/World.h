@@ -152,6 +152,7 @@ class World {
  private:
   friend class GameObject;
   void AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s);
+  void InsertOrdered(WorldSystem* s);
   void FixedSteps();
   void RunStarts();
   void ProcessRoutines(WaitKind kind);
@@ -162,7 +163,7 @@ class World {
   template <class Fn>
   void ForEachSystem(Fn&& fn);
   template <class Fn>
-  void ForEachActiveComponent(std::uint8_t callback, Fn&& fn);
+  void ForEachActiveComponent(int list, Fn&& fn);
 
   TimeState time_;
   std::unique_ptr<Scene> activeScene_;
@@ -173,6 +174,8 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::vector<WorldSystem*> orderedSystems_;
+  int systemWalks_ = 0;                       // hooks running now
+  std::vector<WorldSystem*> joiningSystems_;  // made during one, in the order they were made
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::uint64_t routinePass_ = 0;

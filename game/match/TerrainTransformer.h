@@ -4,6 +4,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 // One scrolling scenery piece: moves along Direction (its own axes) every physics step and
@@ -20,6 +24,9 @@ class TerrainTransformer : public engine::Component {
   void Stop();
 
   void FixedUpdate() override;
+
+ private:
+  void Wrap(engine::Transform* t, glm::vec3 worldPosition) const;
 };
 
 }  // namespace game

@@ -1,10 +1,13 @@
 // The order in which the runtime calls components, and who gets called at all.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefab.h"
+#include "engine/core/SceneManager.h"
 #include "support/TestWorld.h"
 
 using engine::Component;
@@ -403,4 +406,142 @@ TEST_F(LifecycleTest, DestroyCallbacksMayDestroyAtOnceWhatIsGoingOrAroundIt) {
       EXPECT_EQ(tw.scene().objectCount(), 0);
     }
   }
+}
+
+namespace {
+
+// Calls into the recording from its callbacks: adds, wakes, destroys or moves other objects
+// while the world walks its lists.
+class Meddler : public Recorder {
+ public:
+  std::function<void()> onStart, onUpdate;
+  void Start() override {
+    Recorder::Start();
+    if (onStart) onStart();
+  }
+  void Update() override {
+    Recorder::Update();
+    if (onUpdate) onUpdate();
+  }
+};
+
+Recorder* Tagged(GameObject* go, const char* tag) {
+  auto* r = go->AddComponent<Recorder>();
+  r->tag = tag;
+  return r;
+}
+
+// Only the calls of one kind, in order.
+std::vector<std::string> Only(const std::vector<std::string>& calls, const std::string& what) {
+  std::vector<std::string> out;
+  for (const std::string& c : calls)
+    if (c.size() > what.size() && c.compare(c.size() - what.size(), what.size(), what) == 0)
+      out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+// Start goes in the order the components were added, not the order they woke in; one added or
+// woken during the start pass after the one starting starts in the same pass, and a disabled
+// component starts once, when it is first enabled.
+TEST_F(LifecycleTest, StartsFollowTheOrderComponentsWereAddedIn) {
+  GameObject* late = tw.New("late");
+  late->SetActive(false);
+  Tagged(late, "a");  // added first, wakes last
+  Recorder* off = Tagged(tw.New("off"), "b");
+  off->SetEnabled(false);
+  auto* m = tw.New("m")->AddComponent<Meddler>();
+  m->tag = "c";
+  m->onStart = [&] { Tagged(tw.New("born"), "d"); };
+  late->SetActive(true);
+  calls.clear();
+  tw.Frame(0.0f);
+  EXPECT_EQ(Only(calls, ".Start"), (std::vector<std::string>{"a.Start", "c.Start", "d.Start"}));
+  EXPECT_EQ(Only(calls, ".Update"), (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+
+  calls.clear();
+  off->SetEnabled(true);
+  tw.Frames(3, 0.0f);
+  EXPECT_EQ(Count("b.Start"), 1);
+  EXPECT_EQ(Only(calls, ".Update"),
+            (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update",  //
+                                      "a.Update", "b.Update", "c.Update", "d.Update",  //
+                                      "a.Update", "b.Update", "c.Update", "d.Update"}));
+}
+
+// A component destroyed before its first frame never starts; one switched off after waking
+// starts when it is back; the lists stay whole across destroys and the end-of-frame compaction.
+TEST_F(LifecycleTest, DestroyedAndDeactivatedBeforeStart) {
+  Recorder* gone = Tagged(tw.New("gone"), "x");
+  GameObject* paused = tw.New("paused");
+  Tagged(paused, "p");
+  paused->SetActive(false);  // woke, then off before its Start
+  std::vector<Recorder*> rows;
+  const char* tags[] = {"r0", "r1", "r2", "r3", "r4"};
+  for (const char* t : tags) rows.push_back(Tagged(tw.New(t), t));
+  engine::Destroy(gone->gameObject());
+  engine::Destroy(rows[1]);
+  engine::Destroy(rows[3]->gameObject());
+  calls.clear();
+  tw.Frame(0.0f);  // Start and Update for all, then the destroys
+  tw.Frame(0.0f);
+  EXPECT_EQ(Count("x.Start"), 1) << "destroyed at the end of the frame, so it ran that frame";
+  calls.clear();
+  tw.Frame(0.0f);
+  EXPECT_EQ(Only(calls, ".Update"),
+            (std::vector<std::string>{"r0.Update", "r2.Update", "r4.Update"}));
+  EXPECT_EQ(Count("p.Start"), 0);
+
+  // Destroyed at once, before the frame it would have started in.
+  Recorder* never = Tagged(tw.New("never"), "n");
+  engine::DestroyImmediate(never->gameObject());
+  paused->SetActive(true);
+  calls.clear();
+  tw.Frame(0.0f);
+  EXPECT_EQ(Count("n.Start"), 0);
+  EXPECT_EQ(Count("p.Start"), 1);
+  EXPECT_EQ(Only(calls, ".Update"),
+            (std::vector<std::string>{"p.Update", "r0.Update", "r2.Update", "r4.Update"}));
+}
+
+// Objects added, destroyed or moved into the kept scene during Update: none is called twice in
+// a frame, none is skipped, and what was kept goes on after a load, in its new place.
+TEST_F(LifecycleTest, ListsHoldWhenUpdateChangesThem) {
+  engine::SceneManager::Register("test.LifecycleNext", [](engine::Scene&) {});
+  Recorder* kept = Tagged(tw.New("kept"), "k");
+  auto* m = tw.New("m")->AddComponent<Meddler>();
+  m->tag = "m";
+  Recorder* doomed = Tagged(tw.New("doomed"), "d");
+  Tagged(tw.New("stays"), "s");
+  tw.Frame(0.0f);
+  int frame = 0;
+  m->onUpdate = [&] {
+    if (frame == 0) {
+      engine::KeepAcrossLoads(kept->gameObject());
+      engine::Destroy(doomed);
+      Tagged(tw.New("born"), "b");
+    }
+  };
+  calls.clear();
+  // The moved one was called before it moved, and not again; the destroyed one is not called
+  // once Destroy was asked for.
+  tw.Frame(0.0f);
+  EXPECT_EQ(Only(calls, ".Update"), (std::vector<std::string>{"k.Update", "m.Update", "s.Update"}));
+  EXPECT_EQ(Only(calls, ".LateUpdate"),
+            (std::vector<std::string>{"k.LateUpdate", "m.LateUpdate", "s.LateUpdate"}));
+  ++frame;
+  calls.clear();
+  tw.Frame(0.0f);
+  // Kept ones live in the scene walked first.
+  EXPECT_EQ(Only(calls, ".Update"),
+            (std::vector<std::string>{"k.Update", "m.Update", "s.Update", "b.Update"}));
+  EXPECT_EQ(Only(calls, ".LateUpdate"), (std::vector<std::string>{"k.LateUpdate", "m.LateUpdate",
+                                                                  "s.LateUpdate", "b.LateUpdate"}));
+
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("test.LifecycleNext"));
+  calls.clear();
+  tw.Frame(engine::Time::fixedDeltaTime());
+  EXPECT_EQ(calls, (std::vector<std::string>{"k.FixedUpdate", "k.Update", "k.LateUpdate",
+                                             "k.OnBeforeRender"}));
 }

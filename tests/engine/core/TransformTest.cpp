@@ -122,6 +122,67 @@ TEST_F(TransformTest, VersionGrowsForOwnAndInheritedChanges) {
   ExpectNear(child->localPosition(), {2, 0, 0});
 }
 
+// A move of a parent stops at transforms below it that nobody has read since they changed; each
+// read, of the placement or only of the version, must make the next move reach that transform
+// again, however deep it sits and whichever ancestor moves.
+TEST_F(TransformTest, EveryMoveAfterAReadIsSeenBelow) {
+  Transform* a = tw.New("a")->transform();
+  Transform* b = tw.New("b", a)->transform();
+  Transform* c = tw.New("c", b)->transform();
+  Transform* d = tw.New("d", c)->transform();
+  d->SetLocalPosition({0, 0, 1});
+  struct Move {
+    const char* name;
+    Transform* moved;
+    glm::vec3 to;
+    bool readPlacement;  // read d's position before the move, or only its version
+  };
+  const Move moves[] = {
+      {"root, version read", a, {1, 0, 0}, false},
+      {"root again", a, {2, 0, 0}, false},
+      {"middle", c, {0, 1, 0}, false},
+      {"root after the middle", a, {3, 0, 0}, true},
+      {"direct parent", c, {0, 2, 0}, true},
+      {"root, placement read", a, {4, 0, 0}, true},
+      {"root, version read again", a, {5, 0, 0}, false},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    if (m.readPlacement)
+      ExpectNear(d->position(), a->localPosition() + c->localPosition() + glm::vec3(0, 0, 1));
+    const auto before = d->version();
+    m.moved->SetLocalPosition(m.to);
+    EXPECT_NE(d->version(), before);
+  }
+  ExpectNear(d->position(), {5, 2, 1});
+  // A move below an unread one, then one above it: the deepest placement follows both.
+  b->SetLocalPosition({0, 5, 0});
+  a->SetLocalPosition({10, 0, 0});
+  c->SetLocalPosition({0, 0, 2});
+  ExpectNear(d->position(), {10, 5, 3});
+  ExpectNear(c->position(), {10, 5, 2});
+}
+
+// A body's transform read by physics sits below a parent nobody reads (a fighter's root moved by
+// code); moving the parent twice between two reads is two changes.
+TEST_F(TransformTest, VersionReadBelowAnUnreadParent) {
+  Transform* root = tw.New("root")->transform();
+  Transform* body = tw.New("body", root)->transform();
+  root->SetPosition({1, 0, 0});
+  const auto seen = body->version();
+  root->SetPosition({2, 0, 0});
+  const auto afterFirst = body->version();
+  EXPECT_NE(afterFirst, seen);
+  root->SetPosition({3, 0, 0});
+  EXPECT_NE(body->version(), afterFirst);
+  ExpectNear(body->position(), {3, 0, 0});
+  // The simulation writing the parent drags the child along as well.
+  const auto beforeSim = body->version();
+  root->SetWorldPoseFromSimulation({4, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_NE(body->version(), beforeSim);
+  ExpectNear(body->position(), {4, 0, 0});
+}
+
 TEST_F(TransformTest, FindByRelativePath) {
   Transform* root = tw.New("Body")->transform();
   Transform* arm = tw.New("Arm", root)->transform();

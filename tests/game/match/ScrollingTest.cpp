@@ -16,8 +16,9 @@ using game::TextureOffsetter;
 
 class ScrollingTest : public ::testing::Test {
  protected:
-  TerrainTransformer* Piece(glm::vec3 at, float yaw, glm::vec3 direction, float speed) {
-    engine::GameObject* go = tw.New("Piece");
+  TerrainTransformer* Piece(glm::vec3 at, float yaw, glm::vec3 direction, float speed,
+                            engine::Transform* parent = nullptr) {
+    engine::GameObject* go = tw.New("Piece", parent);
     go->transform()->SetPosition(at);
     go->transform()->SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
     auto* t = go->AddComponent<TerrainTransformer>();
@@ -76,6 +77,49 @@ TEST_F(ScrollingTest, APieceLoopsForeverThroughItsBand) {
   EXPECT_EQ(wraps, 5);
   EXPECT_GE(lowest, -10.0f);
   EXPECT_LE(highest, 10.0f);
+}
+
+// The level's pieces hang under the scenery's root, and trees carry meshes below them: the
+// wrap is decided on the piece's world z whatever its parent, and what hangs below follows,
+// read after any number of steps nobody looked at.
+TEST_F(ScrollingTest, PiecesUnderAParentWrapOnTheirWorldBand) {
+  struct Case {
+    const char* name;
+    glm::vec3 parentAt;
+    float parentYaw;
+    glm::vec3 parentScale;
+  };
+  const Case cases[] = {
+      {"shifted parent", {2, 1, 3}, 0, {1, 1, 1}},
+      {"turned parent", {0, 0, -4}, 90, {1, 1, 1}},
+      {"scaled parent", {0, 0, 1}, 0, {2, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Transform* root = tw.New("Scenery")->transform();
+    root->SetPosition(c.parentAt);
+    root->SetEulerAngles({0, c.parentYaw, 0});
+    root->SetLocalScale(c.parentScale);
+    // Starts at world z 8.05 and flows toward -z at 5 a second, whatever the parent's turn.
+    TerrainTransformer* t = Piece({1, 0, 8.05f}, 0, {0, 0, 0}, 5, root);
+    t->Direction = glm::inverse(t->transform()->rotation()) * glm::vec3(0, 0, -1);
+    engine::Transform* mesh = tw.New("Mesh", t->transform())->transform();
+    mesh->SetLocalPosition({0, 1, 0});
+    float z = 8.05f;
+    for (int i = 0; i < 250; ++i) {  // 5 s: 25 units, one wrap through the band 20 wide
+      tw.Step();
+      z -= 0.1f;
+      if (z < -10.0f) z = 10.0f;
+      if (i % 50 == 49) {
+        EXPECT_NEAR(t->transform()->position().z, z, 1e-3f) << "step " << i;
+        EXPECT_NEAR(t->transform()->position().x, 1.0f, 1e-3f);
+        const glm::vec3 below = mesh->position() - t->transform()->position();
+        EXPECT_NEAR(glm::length(below - t->transform()->up() * c.parentScale.y), 0.0f, 1e-3f);
+      }
+    }
+    engine::Destroy(root->gameObject());
+    tw.Frame(0.0f);
+  }
 }
 
 TEST_F(ScrollingTest, GroundOffsetScrollsWithScaledFrameTime) {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The family tags of the canvas's components (Component::familyTag): what the canvas looks for
+// on every element each frame, told apart without a cast.
+enum CanvasFamily : std::uint8_t {
+  kCanvasGraphicTag = 1,
+  kCanvasTag = 2,
+  kCanvasGroupTag = 3,
+};
+
+}  // namespace engine
