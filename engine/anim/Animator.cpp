@@ -514,15 +514,19 @@ void Animator::WritePose() {
     lastPoseValid_[i] = true;
 
     Transform* t = object->transform();
+    // A pose held still (a clip at its end, a state with one key) writes nothing: the move of a
+    // transform reaches everything below it.
     switch (b.target) {
       case CurveTarget::Position:
-        t->SetLocalPosition(glm::vec3(value));
+        if (t->localPosition() != glm::vec3(value)) t->SetLocalPosition(glm::vec3(value));
         break;
-      case CurveTarget::Rotation:
-        t->SetLocalRotation(Vec4ToQuat(value));
+      case CurveTarget::Rotation: {
+        const glm::quat q = Vec4ToQuat(value);
+        if (t->localRotation() != glm::normalize(q)) t->SetLocalRotation(q);
         break;
+      }
       case CurveTarget::Scale:
-        t->SetLocalScale(glm::vec3(value));
+        if (t->localScale() != glm::vec3(value)) t->SetLocalScale(glm::vec3(value));
         break;
       case CurveTarget::Active:
         if (object->activeSelf() != (value.x > 0.5f)) object->SetActive(value.x > 0.5f);

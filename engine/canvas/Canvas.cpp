@@ -56,9 +56,26 @@ float Canvas::ScaleFactorFor(glm::vec2 screen) const {
   return std::exp2(logW + (logH - logW) * m);
 }
 
+namespace {
+const Component* FirstOfFamily(const GameObject* obj, std::uint8_t tag) {
+  if (!obj) return nullptr;
+  for (auto& c : obj->components())
+    if (c->familyTag() == tag && !c->pendingDestroy()) return c.get();
+  return nullptr;
+}
+}  // namespace
+
+const Canvas* CanvasOn(const GameObject* obj) {
+  return static_cast<const Canvas*>(FirstOfFamily(obj, kCanvasTag));
+}
+
+const CanvasGroup* CanvasGroupOn(const GameObject* obj) {
+  return static_cast<const CanvasGroup*>(FirstOfFamily(obj, kCanvasGroupTag));
+}
+
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform()->parent(); t; t = t->parent())
-    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    if (const Canvas* c = CanvasOn(t->gameObject()); c && c->enabled()) return false;
   return true;
 }
 
@@ -269,7 +286,7 @@ std::vector<CanvasElement> CanvasSystem::CollectElements() const {
     float alpha = 1.0f;
     bool blocks = true;
     for (const Transform* t = c->transform()->parent(); t; t = t->parent())
-      if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      if (const CanvasGroup* g = CanvasGroupOn(t->gameObject()); g && g->enabled()) {
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         blocks = blocks && g->blocksRaycasts;
       }

@@ -76,6 +76,11 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
 };
 
+// The object's first canvas or canvas group, as GetComponent finds them, told by the family tag
+// (asked for every element and its parents each frame).
+const Canvas* CanvasOn(const GameObject* obj);
+const CanvasGroup* CanvasGroupOn(const GameObject* obj);
+
 // One element a canvas draws or hit-tests, in drawing order.
 struct CanvasElement {
   Graphic* graphic = nullptr;

@@ -20,7 +20,7 @@ bool Near(glm::vec2 a, glm::vec2 b) {
 const Canvas* RootCanvasOf(const Transform* t) {
   const Canvas* found = nullptr;
   for (; t; t = t->parent())
-    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    if (const Canvas* c = CanvasOn(t->gameObject()); c && c->enabled()) found = c;
   return found;
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 bool Selectable::IsInteractable() const {
   if (!interactable) return false;
   for (const Transform* t = transform(); t; t = t->parent())
-    if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>();
+    if (const CanvasGroup* g = CanvasGroupOn(t->gameObject());
         g && g->enabled() && !g->interactable)
       return false;
   return true;

@@ -71,7 +71,9 @@ World::~World() {
   persistentScene_->Clear();
   routines_.clear();
   orderedSystems_.clear();
-  systems_.clear();
+  systemsById_.clear();
+  // The last made goes first: it may lean on those made before it.
+  while (!systems_.empty()) systems_.pop_back();
   g_current = previous_;
 }
 
@@ -88,9 +90,17 @@ std::vector<Scene*> World::loadedScenes() {
   return {persistentScene_.get(), activeScene_.get()};
 }
 
-void World::AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s) {
+int detail::NextSystemTypeId() {
+  static int next = 0;
+  return next++;
+}
+
+void World::AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s) {
   WorldSystem* raw = s.get();
-  systems_[type] = std::move(s);
+  systems_.push_back(std::move(s));
+  const auto id = static_cast<size_t>(typeId);
+  if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
+  systemsById_[id] = raw;
   // One made during a hook (the first particle effect spawned by a contact, say) joins once the
   // hook is over, so the walk in progress keeps its list.
   if (systemWalks_ > 0) {

@@ -4,8 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -38,6 +36,16 @@ class WorldSystem {
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
 };
+
+namespace detail {
+int NextSystemTypeId();
+// A small number for each system type, handed out on first use: looking a system up is an index.
+template <class S>
+int SystemTypeId() {
+  static const int id = NextSystemTypeId();
+  return id;
+}
+}  // namespace detail
 
 // The scene a world starts with, before any load, and the one that holds what is kept across
 // loads.
@@ -96,14 +104,14 @@ class World {
   // --- systems
   template <class S>
   S* GetSystem() {
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const auto id = static_cast<size_t>(detail::SystemTypeId<S>());
+    return id < systemsById_.size() ? static_cast<S*>(systemsById_[id]) : nullptr;
   }
   template <class S, class... Args>
   S* AddSystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S* raw = s.get();
-    AddSystemInternal(std::type_index(typeid(S)), std::move(s));
+    AddSystemInternal(detail::SystemTypeId<S>(), std::move(s));
     return raw;
   }
   // The system of that type, made on first use.
@@ -151,7 +159,7 @@ class World {
 
  private:
   friend class GameObject;
-  void AddSystemInternal(std::type_index type, std::unique_ptr<WorldSystem> s);
+  void AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s);
   void InsertOrdered(WorldSystem* s);
   void FixedSteps();
   void RunStarts();
@@ -172,7 +180,8 @@ class World {
   bool quitRequested_ = false;
   bool runningFrame_ = false;
 
-  std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;  // in the order they were made
+  std::vector<WorldSystem*> systemsById_;              // by detail::SystemTypeId
   std::vector<WorldSystem*> orderedSystems_;
   int systemWalks_ = 0;                       // hooks running now
   std::vector<WorldSystem*> joiningSystems_;  // made during one, in the order they were made

@@ -55,6 +55,24 @@ TEST_F(StateMachineTest, StartsInTheDefaultStateAndWritesItsPose) {
   EXPECT_FLOAT_EQ(rig.x(), 0.0f);
 }
 
+// A pose held still writes nothing (the box and what hangs below it stay as they were read),
+// yet a move made by other code between frames is still put back.
+TEST_F(StateMachineTest, AHeldPoseIsKeptWithoutRewritingIt) {
+  engine::Transform* below = tw.New("Below", rig.box->transform())->transform();
+  tw.Frame();
+  const glm::vec3 seen = below->position();
+  const auto version = below->version();
+  tw.Frames(3);
+  EXPECT_EQ(below->version(), version) << "an unchanged pose moved nothing";
+  EXPECT_EQ(below->position(), seen);
+  rig.box->transform()->SetLocalPosition({5, 0, 0});
+  tw.Frame();
+  EXPECT_FLOAT_EQ(rig.x(), 0.0f);
+  a.SetInteger("Num", 1);
+  tw.Frame();
+  EXPECT_FLOAT_EQ(rig.x(), 1.0f);
+}
+
 TEST_F(StateMachineTest, IntegerBoolAndTriggerEachFireTheirTransition) {
   struct Case {
     const char* name;
