@@ -9,10 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-  return gameObject_->transform();
-}
-
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

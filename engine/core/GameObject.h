@@ -177,4 +177,9 @@ T* Component::GetComponentInParent() const {
   return gameObject_->GetComponentInParent<T>();
 }
 
+// Asked for all the time (every scenery piece every step): inline.
+inline Transform* Component::transform() const {
+  return gameObject_->transform();
+}
+
 }  // namespace engine
