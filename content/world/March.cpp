@@ -250,12 +250,14 @@ game::GyroMoveController* BuildFinishLine(engine::Scene& scene, const MarchLayou
   }
   auto* banner = Solid(finish, "Banner", PrimitiveType::Box, {centre, 2.4f, 0},
                        {width, 0.55f, 0.06f}, glm::vec4(1.0f));
-  banner->material->mainTexture = FlagTexture();
+  // One chequer for the banner and the line: made and uploaded once.
+  const std::shared_ptr<engine::Texture> flag = FlagTexture();
+  banner->material->mainTexture = flag;
   banner->material->mainTextureScale = glm::vec2(width / 0.55f, 1.0f);
   banner->castShadows = false;
   auto* line = Solid(finish, "Line", PrimitiveType::Box, {centre, 0.006f, 0},
                      {width - 0.6f, 0.012f, 0.5f}, glm::vec4(1.0f));
-  line->material->mainTexture = FlagTexture();
+  line->material->mainTexture = flag;
   line->material->mainTextureScale = glm::vec2((width - 0.6f) / 0.25f, 2.0f);
   line->castShadows = false;
   GameObject* title = engine::NewGameObject("Title", finish->transform());

@@ -18,7 +18,8 @@ bool Load(std::string* error);
 
 #ifndef __EMSCRIPTEN__  // the web build links SDL in
 
-// Every SDL function the platform layer calls.
+// Every SDL function the platform layer calls. A call to one that is missing here does not
+// link (SDL is not linked in): add it to this list and to the names below.
 #define VORN_SDL_FUNCTIONS(X)  \
   X(SDL_Init)                  \
   X(SDL_InitSubSystem)         \
