@@ -62,6 +62,20 @@ void PhysicsWorld::InvalidateJointsOf(Rigidbody* rb) {
   }
 }
 
+void PhysicsWorld::SolverIterationsChanged(Rigidbody* rb) {
+  for (Joint* j : joints_) {
+    JointImpl& ji = *j->impl();
+    if (ji.constraint && (ji.a == rb || ji.b == rb)) ApplySolverIterations(ji);
+  }
+}
+
+void PhysicsWorld::ApplySolverIterations(JointImpl& ji) {
+  const int iterations =
+      std::max(ji.a ? ji.a->solverIterations() : 0, ji.b ? ji.b->solverIterations() : 0);
+  // Bullet's -1: the world's count.
+  ji.constraint->setOverrideNumSolverIterations(iterations > 0 ? iterations : -1);
+}
+
 void PhysicsWorld::DestroyConstraint(Joint* j) {
   JointImpl& ji = *j->impl();
   if (!ji.constraint) return;
@@ -170,11 +184,10 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
   } else {
     ji.constraint = std::make_unique<btFixedConstraint>(rbA, rbB, inA, inB);
   }
-  const int iterations = std::max(a->solverIterations(), b ? b->solverIterations() : 0);
-  if (iterations > 0) ji.constraint->setOverrideNumSolverIterations(iterations);
-  dynamics_->addConstraint(ji.constraint.get(), !j->enableCollision());
   ji.a = a;
   ji.b = b;
+  ApplySolverIterations(ji);
+  dynamics_->addConstraint(ji.constraint.get(), !j->enableCollision());
   ji.excludes = b && !j->enableCollision();
   if (ji.excludes) {
     ++jointExcluded_[a][b];

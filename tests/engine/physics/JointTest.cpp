@@ -74,6 +74,34 @@ TEST_F(JointTest, CharacterJointKeepsAChainTogetherAndLimitsTheSwing) {
   EXPECT_LT(Tilt(links[3]), -10.0f) << "it did droop";
 }
 
+// A light link hanging from the world with a heavy weight under it: few iterations let the
+// joints stretch, many hold them. A count set on a body after its joints were built reaches them.
+TEST_F(JointTest, IterationsSetOnABodyReachJointsAlreadyBuilt) {
+  engine::GameObject* link = Sphere("Link", {0, 3, 0}, 0.1f, 1.0f);
+  engine::GameObject* weight = Sphere("Weight", {0, 2, 0}, 0.1f, 200.0f);
+  link->AddComponent<engine::CharacterJoint>()->SetAnchor({0, 0.5f, 0});
+  auto* joint = weight->AddComponent<engine::CharacterJoint>();
+  joint->SetAnchor({0, 0.5f, 0});
+  joint->SetConnectedBody(Body(link));
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(1);
+  auto stretch = [&] {
+    const glm::vec3 top = link->transform()->TransformPoint({0, 0.5f, 0});
+    const glm::vec3 joined = link->transform()->TransformPoint({0, -0.5f, 0});
+    const glm::vec3 hung = weight->transform()->TransformPoint({0, 0.5f, 0});
+    return glm::length(top - glm::vec3(0, 3.5f, 0)) + glm::length(joined - hung);
+  };
+  tw.Seconds(1.0);
+  const float loose = stretch();
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(60);
+  tw.Seconds(1.0);
+  const float held = stretch();
+  EXPECT_GT(loose, 0.02f) << "one iteration should let the joints give";
+  EXPECT_LT(held, loose * 0.5f) << "the new count did not reach the joints";
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(1);
+  tw.Seconds(1.0);
+  EXPECT_GT(stretch(), held * 1.5f) << "and back";
+}
+
 TEST_F(JointTest, JointedNeighboursOnlyCollideWhenAllowed) {
   for (bool allow : {false, true}) {
     TestWorld world;
