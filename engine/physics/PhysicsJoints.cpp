@@ -26,6 +26,40 @@ btMatrix3x3 JointBasis(const Joint* j) {
   return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
 }
 
+// A ball joint. Bullet gives every limited axis two rows each step, a pair that holds the joint
+// off its lower and upper limit and only acts when the joint would close on one faster than the
+// error correction allows (a fifth of the gap a step). An axis whose limits are out of reach at
+// the joint's present speed, with room to spare, leaves its rows out of the step.
+class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
+ public:
+  BallJointConstraint(btRigidBody& a, btRigidBody& b, const btTransform& inA,
+                      const btTransform& inB, const float* stepDt)
+      : btGeneric6DofSpring2Constraint(a, b, inA, inB), stepDt_(stepDt) {}
+
+  void getInfo1(btConstraintInfo1* info) override {
+    btGeneric6DofSpring2Constraint::getInfo1(info);
+    const btVector3 w = getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity();
+    for (int i = 0; i < 3; ++i) {
+      btRotationalLimitMotor2* m = getRotationalLimitMotor(i);
+      if (m->m_currentLimit != 4 || m->m_enableMotor || m->m_enableSpring) continue;
+      // Inside the limits the low error is positive and the high one negative.
+      const btScalar room = btMin(m->m_currentLimitError, -m->m_currentLimitErrorHi);
+      const btScalar reach = kMargin + kSpeedFactor * btFabs(getAxis(i).dot(w)) * *stepDt_;
+      if (room > reach) {
+        m->m_currentLimit = 0;
+        info->m_numConstraintRows -= 2;
+      }
+    }
+  }
+
+ private:
+  // The rows act once the joint closes faster than a fifth of the gap a step; twice that is
+  // kept, and some room for what the step's forces add.
+  static constexpr btScalar kSpeedFactor = 10.0f;
+  static constexpr btScalar kMargin = 0.15f;
+  const float* stepDt_;
+};
+
 }  // namespace
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -165,7 +199,7 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
         : ji.frameB;
 
   if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
-    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, inA, inB);
+    auto c = std::make_unique<BallJointConstraint>(rbA, rbB, inA, inB, &stepDt_);
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
     const float lo = glm::radians(std::min(cj->lowTwistLimit(), cj->highTwistLimit()));
