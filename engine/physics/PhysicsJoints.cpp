@@ -29,7 +29,9 @@ btMatrix3x3 JointBasis(const Joint* j) {
 // A ball joint. Bullet gives every limited axis two rows each step, a pair that holds the joint
 // off its lower and upper limit and only acts when the joint would close on one faster than the
 // error correction allows (a fifth of the gap a step). An axis whose limits are out of reach at
-// the joint's present speed, with room to spare, leaves its rows out of the step.
+// the joint's speed, with room to spare, leaves its rows out of the step. The speed counts the
+// last step's change on top of the present one: a driven limb speeds up by much of its top
+// speed in one step, through the joints, which the present speed alone does not show.
 class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
  public:
   BallJointConstraint(btRigidBody& a, btRigidBody& b, const btTransform& inA,
@@ -39,13 +41,16 @@ class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
   void getInfo1(btConstraintInfo1* info) override {
     btGeneric6DofSpring2Constraint::getInfo1(info);
     const btVector3 w = getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity();
+    const btVector3 change = w - lastW_;
+    lastW_ = w;
     for (int i = 0; i < 3; ++i) {
       btRotationalLimitMotor2* m = getRotationalLimitMotor(i);
       if (m->m_currentLimit != 4 || m->m_enableMotor || m->m_enableSpring) continue;
       // Inside the limits the low error is positive and the high one negative.
       const btScalar room = btMin(m->m_currentLimitError, -m->m_currentLimitErrorHi);
-      const btScalar reach = kMargin + kSpeedFactor * btFabs(getAxis(i).dot(w)) * *stepDt_;
-      if (room > reach) {
+      const btVector3 axis = getAxis(i);
+      const btScalar speed = btFabs(axis.dot(w)) + btFabs(axis.dot(change));
+      if (room > kMargin + kSpeedFactor * speed * *stepDt_) {
         m->m_currentLimit = 0;
         info->m_numConstraintRows -= 2;
       }
@@ -54,10 +59,11 @@ class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
 
  private:
   // The rows act once the joint closes faster than a fifth of the gap a step; twice that is
-  // kept, and some room for what the step's forces add.
+  // kept, and some room besides.
   static constexpr btScalar kSpeedFactor = 10.0f;
   static constexpr btScalar kMargin = 0.15f;
   const float* stepDt_;
+  btVector3 lastW_{0, 0, 0};
 };
 
 }  // namespace
