@@ -216,6 +216,20 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // accumulator.
   dynamics_->stepSimulation(dt, 0);
   ++stepIndex_;
+  HastenSleep();
+}
+
+void PhysicsWorld::HastenSleep() {
+  for (RigidbodyImpl* b : bodies_) {
+    const float delay = b->owner->sleepDelay();
+    if (delay < 0.0f || b->owner->isKinematic()) continue;
+    btRigidBody* body = b->body.get();
+    // Bullet counts the still time and lets a body sleep once it passes gDeactivationTime: a
+    // body still for its own delay is put at that mark, and sleeps at the next still step.
+    if (body->getActivationState() == ACTIVE_TAG && body->getDeactivationTime() >= delay &&
+        body->getDeactivationTime() < gDeactivationTime)
+      body->setDeactivationTime(gDeactivationTime);
+  }
 }
 
 void PhysicsWorld::WriteBack() {
