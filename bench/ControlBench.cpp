@@ -14,11 +14,11 @@
 #include "bench/BenchFight.h"
 
 #include "content/fighters/FighterTemplates.h"
+#include "engine/core/Input.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/Input.h"
-#include "engine/core/Screen.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/control/UI_Vorn_Manipulator.h"
 
@@ -122,13 +122,16 @@ void BM_HandStepsToCloseHalfAUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_HandStepsToCloseHalfAUnit)->Iterations(1);
 
-// The pilot against one enemy template: blows landed per minute of fight, over a few seeds.
+// The pilot against one enemy template: blows landed per minute of fight over many seeded
+// fights, each fight's rate on its own too, so that the spread shows. A fight lasts a few
+// seconds and lands a handful of blows: a few seeds alone swing the figure by a third.
 void PilotAgainst(benchmark::State& state, const engine::Prefab* enemy) {
-  constexpr int kSeeds = 4;
+  constexpr int kSeeds = 40;
   constexpr double kMaxSeconds = 120.0;
   double blows = 0.0;
   double fightSeconds = 0.0;
   double wins = 0.0;
+  std::vector<double> rates;
   for (auto _ : state) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
       Fight fight(enemy, static_cast<std::uint64_t>(seed), true);
@@ -138,8 +141,10 @@ void PilotAgainst(benchmark::State& state, const engine::Prefab* enemy) {
       }
       const double begun = engine::Time::time();
       while (!fight.director->result && engine::Time::time() - begun < kMaxSeconds) fight.Frame();
-      fightSeconds += engine::Time::time() - begun;
+      const double seconds = engine::Time::time() - begun;
+      fightSeconds += seconds;
       blows += fight.pilot->blowsLanded;
+      if (seconds > 0.0) rates.push_back(fight.pilot->blowsLanded / (seconds / 60.0));
       const engine::Json& r = engine::RunReport::fields();
       if (r.contains("outcome") && r["outcome"] == "victory") wins += 1.0;
     }
@@ -147,6 +152,22 @@ void PilotAgainst(benchmark::State& state, const engine::Prefab* enemy) {
   state.counters["blowsPerMinute"] = fightSeconds > 0.0 ? blows / (fightSeconds / 60.0) : 0.0;
   state.counters["fightSeconds"] = fightSeconds / kSeeds;
   state.counters["wins"] = wins;
+  if (rates.empty()) return;
+  std::sort(rates.begin(), rates.end());
+  auto at = [&rates](double q) {
+    return rates[static_cast<size_t>(q * static_cast<double>(rates.size() - 1) + 0.5)];
+  };
+  double mean = 0.0;
+  for (double r : rates) mean += r;
+  mean /= static_cast<double>(rates.size());
+  double var = 0.0;
+  for (double r : rates) var += (r - mean) * (r - mean);
+  const double n = static_cast<double>(rates.size());
+  // Per fight: the median and quartiles, and the standard error of the mean rate.
+  state.counters["bpmMedian"] = at(0.5);
+  state.counters["bpmQ1"] = at(0.25);
+  state.counters["bpmQ3"] = at(0.75);
+  state.counters["bpmMeanStdErr"] = n > 1.0 ? std::sqrt(var / (n - 1.0) / n) : 0.0;
 }
 void BM_PilotBlowsPerMinute_Brawler(benchmark::State& s) {
   PilotAgainst(s, content::BrawlerTemplate());

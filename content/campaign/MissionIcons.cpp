@@ -33,8 +33,9 @@ float EmblemAlpha(const engine::Sprite& s, float u, float v) {
   const float y = v * static_cast<float>(s.height - 1);
   const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
   const int x1 = std::min(x0 + 1, s.width - 1), y1 = std::min(y0 + 1, s.height - 1);
+  const std::vector<std::uint8_t>& rgba = s.rgba();
   auto at = [&](int px, int py) {
-    return static_cast<float>(s.rgba[static_cast<size_t>((py * s.width + px) * 4 + 3)]) / 255.0f;
+    return static_cast<float>(rgba[static_cast<size_t>((py * s.width + px) * 4 + 3)]) / 255.0f;
   };
   const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
   const float top = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
@@ -42,16 +43,7 @@ float EmblemAlpha(const engine::Sprite& s, float u, float v) {
   return bottom * (1 - fy) + top * fy;
 }
 
-}  // namespace
-
-const engine::Sprite* MissionIcon(const MissionLook& look) {
-  using Key = std::tuple<int, int, int, int, int>;
-  static std::map<Key, const engine::Sprite*> made;
-  const Key key{look.number, static_cast<int>(look.color.r * 255.0f),
-                static_cast<int>(look.color.g * 255.0f), static_cast<int>(look.color.b * 255.0f),
-                static_cast<int>(look.emblem)};
-  if (auto it = made.find(key); it != made.end()) return it->second;
-
+std::vector<std::uint8_t> Paint(const MissionLook& look) {
   const engine::Sprite& emblem = *engine::Sprites::Icon(look.emblem);
   const glm::vec4 rim{1.0f, 0.82f, 0.28f, 1.0f};
   const glm::vec4 rimShade{0.72f, 0.5f, 0.1f, 1.0f};
@@ -83,8 +75,22 @@ const engine::Sprite* MissionIcon(const MissionLook& look) {
             static_cast<std::uint8_t>(std::lround(std::clamp(p[k], 0.0f, 1.0f) * 255.0f));
     }
   }
-  const engine::Sprite* sprite =
-      engine::Sprite::Create("MissionIcon_" + std::to_string(look.number), kSize, kSize, px);
+  return px;
+}
+
+}  // namespace
+
+const engine::Sprite* MissionIcon(const MissionLook& look) {
+  using Key = std::tuple<int, int, int, int, int>;
+  static std::map<Key, const engine::Sprite*> made;
+  const Key key{look.number, static_cast<int>(look.color.r * 255.0f),
+                static_cast<int>(look.color.g * 255.0f), static_cast<int>(look.color.b * 255.0f),
+                static_cast<int>(look.emblem)};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+
+  // Painted when first drawn, from the emblem's own pixels.
+  const engine::Sprite* sprite = engine::Sprite::CreatePainted(
+      "MissionIcon_" + std::to_string(look.number), kSize, kSize, [look] { return Paint(look); });
   made[key] = sprite;
   return sprite;
 }

@@ -76,6 +76,9 @@ const PartDef kParts[] = {
   {"Foot_R",     Shape::Box,     {0.1f, 0.045f, 0.05f},   {0.10f, 0.07f, 0.24f},    26.f, 13, JointKind::Ball,  {0.1f, 0.07f, 0.0f},     {-10, 10},      {25, 15},      0.7f, false, true,  4},
 };
 // clang-format on
+// Solver iterations on a fighting body's joints.
+constexpr int kFightingSolverIterations = 12;
+
 constexpr int kHead = 2, kHandL = 5, kHandR = 8, kFootL = 11, kFootR = 14, kTorso = 1;
 
 // The head rests rolled a quarter turn about the facing axis: the player's head aim names its
@@ -164,7 +167,7 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     rb->SetIsKinematic(d.kinematic && !design.bodyOnly);
     rb->SetDrag(DragOf(index, design.drive));
     rb->SetAngularDrag(2.0f);
-    rb->SetSolverIterations(12);
+    rb->SetSolverIterations(kFightingSolverIterations);
     if (d.fast) rb->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
     if (!design.bodyOnly) {
       auto* item = part->AddComponent<game::RagdollItem>();
@@ -210,6 +213,7 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
 
   auto* body = root->AddComponent<game::RagdollHandler>();
   for (engine::Rigidbody* rb : bodies) body->ragdoll.push_back(rb);
+  body->liveSolverIterations = kFightingSolverIterations;
   for (engine::GameObject* part : parts)
     if (auto* item = part->GetComponent<game::RagdollItem>()) item->parent = body;
 
@@ -307,6 +311,7 @@ engine::GameObject* BuildFighter(engine::Transform* parent, const FighterDesign&
     // settle and sleep.
     mover->rb = bodies[0];
     fighter->SetEnabled(false);
+    body->SetLimp(true);  // until it has walked in
     root->SetActive(false);
   }
   return root;

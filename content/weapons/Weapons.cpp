@@ -129,9 +129,11 @@ bool Covers(const Stroke& s, glm::vec2 p) {
   return glm::dot(p - q, p - q) <= s.radius * s.radius;
 }
 
+constexpr int kIconSize = 128;
+
 // Draws the strokes on a square with a dark outline, four by four samples a pixel.
-const engine::Sprite* DrawIcon(const WeaponRow& row) {
-  constexpr int kSize = 128;
+std::vector<std::uint8_t> PaintIcon(const WeaponRow& row) {
+  constexpr int kSize = kIconSize;
   constexpr int kSamples = 4;
   constexpr float kOutline = 0.022f;
   std::vector<std::uint8_t> rgba(static_cast<size_t>(kSize * kSize * 4), 0);
@@ -165,7 +167,13 @@ const engine::Sprite* DrawIcon(const WeaponRow& row) {
       rgba[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(sum.a, 0.0f, 1.0f) * 255.0f));
     }
   }
-  return engine::Sprite::Create(std::string("weapon.") + row.icon, kSize, kSize, std::move(rgba));
+  return rgba;
+}
+
+// Painted when first drawn; the rows live as long as the process.
+const engine::Sprite* DrawIcon(const WeaponRow& row) {
+  return engine::Sprite::CreatePainted(std::string("weapon.") + row.icon, kIconSize, kIconSize,
+                                       [&row] { return PaintIcon(row); });
 }
 
 engine::GameObject* BuildWeapon(engine::Transform* parent, const WeaponRow& row) {

@@ -1,10 +1,13 @@
 #include "content/world/March.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "content/Builders.h"
 #include "engine/audio/SoundSource.h"
@@ -72,7 +75,20 @@ const glm::vec4 kPostBand{0.88f, 0.25f, 0.2f, 1.0f};
 std::shared_ptr<engine::Texture> GroundTexture() {
   auto tex = std::make_shared<engine::Texture>(kGroundPixelsX, kGroundPixelsZ);
   const float edge = 0.15f;
+  const size_t rowBytes = static_cast<size_t>(kGroundPixelsX) * 4;
+  std::vector<std::uint8_t>& pixels = tex->pixels();
+  int paintedRoad = -1, paintedGrass = -1;
   for (int py = 0; py < kGroundPixelsZ; ++py) {
+    const int roadRow = py * 4 / kGroundPixelsZ, grassRow = py * 2 / kGroundPixelsZ;
+    // A line depends only on which row of cells it crosses: the few different ones are
+    // painted, the rest copied.
+    if (roadRow == paintedRoad && grassRow == paintedGrass) {
+      std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((py - 1) * rowBytes), rowBytes,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(py * rowBytes));
+      continue;
+    }
+    paintedRoad = roadRow;
+    paintedGrass = grassRow;
     for (int px = 0; px < kGroundPixelsX; ++px) {
       const float x =
           kGroundWidth * 0.5f - kGroundWidth * (static_cast<float>(px) + 0.5f) / kGroundPixelsX;
@@ -83,7 +99,7 @@ std::shared_ptr<engine::Texture> GroundTexture() {
       } else {
         // Road cells are half a unit square, grass cells a unit and a half by one.
         const float cell = road ? 0.5f : 1.5f;
-        const int row = py * (road ? 4 : 2) / kGroundPixelsZ;
+        const int row = road ? roadRow : grassRow;
         const int column = static_cast<int>(std::floor((x - kRoadLeft) / cell));
         const bool odd = ((column + row) & 1) != 0;
         c = road ? (odd ? kRoadB : kRoadA) : (odd ? kGrassB : kGrassA);
@@ -234,12 +250,14 @@ game::GyroMoveController* BuildFinishLine(engine::Scene& scene, const MarchLayou
   }
   auto* banner = Solid(finish, "Banner", PrimitiveType::Box, {centre, 2.4f, 0},
                        {width, 0.55f, 0.06f}, glm::vec4(1.0f));
-  banner->material->mainTexture = FlagTexture();
+  // One chequer for the banner and the line: made and uploaded once.
+  const std::shared_ptr<engine::Texture> flag = FlagTexture();
+  banner->material->mainTexture = flag;
   banner->material->mainTextureScale = glm::vec2(width / 0.55f, 1.0f);
   banner->castShadows = false;
   auto* line = Solid(finish, "Line", PrimitiveType::Box, {centre, 0.006f, 0},
                      {width - 0.6f, 0.012f, 0.5f}, glm::vec4(1.0f));
-  line->material->mainTexture = FlagTexture();
+  line->material->mainTexture = flag;
   line->material->mainTextureScale = glm::vec2((width - 0.6f) / 0.25f, 2.0f);
   line->castShadows = false;
   GameObject* title = engine::NewGameObject("Title", finish->transform());

@@ -1,9 +1,9 @@
 #include "engine/canvas/Sprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,20 +28,48 @@ std::uint8_t Coverage(float d) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f));
 }
 
-// A white sprite whose alpha is the shape; sdf gets pixel centres and returns pixels.
-const Sprite* Rasterize(const std::string& name, int w, int h, glm::vec4 border,
-                        const std::function<float(glm::vec2)>& sdf) {
-  if (auto it = Cache().find(name); it != Cache().end()) return it->second;
-  std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const size_t i =
-          (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-      px[i] = px[i + 1] = px[i + 2] = 255;
-      px[i + 3] = Coverage(sdf({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
+// White pixels whose alpha is the shape; sdf gets pixel centres and returns pixels. The
+// distances never change faster than the point moves, so a block whose centre lies farther
+// from the edge than its own reach is wholly outside or inside and gets one value: only the
+// blocks along an edge are sampled pixel by pixel, with the same result.
+template <class Sdf>
+std::vector<std::uint8_t> PaintShape(int w, int h, const Sdf& sdf) {
+  constexpr int kBlock = 8;
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+  auto alpha = [&](int x, int y) -> std::uint8_t& {
+    return px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+  };
+  for (int by = 0; by < h; by += kBlock) {
+    const int bh = std::min(kBlock, h - by);
+    for (int bx = 0; bx < w; bx += kBlock) {
+      const int bw = std::min(kBlock, w - bx);
+      const glm::vec2 mid(static_cast<float>(bx) + 0.5f * static_cast<float>(bw),
+                          static_cast<float>(by) + 0.5f * static_cast<float>(bh));
+      // Half the diagonal between the outermost pixel centres, past the antialiased band
+      // with a little to spare for rounding.
+      const float reach =
+          0.5f * std::hypot(static_cast<float>(bw - 1), static_cast<float>(bh - 1)) + 0.55f;
+      const float d = sdf(mid);
+      if (d >= reach || d <= -reach) {
+        const std::uint8_t a = d > 0.0f ? 0 : 255;
+        for (int y = by; y < by + bh; ++y)
+          for (int x = bx; x < bx + bw; ++x) alpha(x, y) = a;
+        continue;
+      }
+      for (int y = by; y < by + bh; ++y)
+        for (int x = bx; x < bx + bw; ++x)
+          alpha(x, y) = Coverage(sdf({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}));
     }
   }
-  const Sprite* s = Sprite::Create(name, w, h, std::move(px), border);
+  return px;
+}
+
+// A white sprite whose alpha is the shape, painted when first drawn.
+template <class Sdf>
+const Sprite* Rasterize(const std::string& name, int w, int h, glm::vec4 border, Sdf sdf) {
+  if (auto it = Cache().find(name); it != Cache().end()) return it->second;
+  const Sprite* s = Sprite::CreatePainted(
+      name, w, h, [w, h, sdf] { return PaintShape(w, h, sdf); }, border);
   Cache()[name] = s;
   return s;
 }
@@ -62,10 +90,10 @@ float Segment(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
   return glm::length(pa - ba * h) - r;
 }
 
-float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
+float Polygon(glm::vec2 p, const glm::vec2* v, size_t n) {
   float d = glm::dot(p - v[0], p - v[0]);
   float s = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+  for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
     const glm::vec2 e = v[j] - v[i];
     const glm::vec2 w = p - v[i];
     const glm::vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
@@ -76,10 +104,22 @@ float Polygon(glm::vec2 p, const std::vector<glm::vec2>& v) {
   return s * std::sqrt(d);
 }
 
-glm::vec2 Rotate(glm::vec2 p, float degrees) {
-  const float a = degrees * 3.14159265f / 180.0f;
-  return {p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+// Corners written in place, kept off the heap: the distance runs once a pixel.
+template <size_t N>
+float Polygon(glm::vec2 p, const glm::vec2 (&v)[N]) {
+  return Polygon(p, v, N);
 }
+
+// A fixed turn, its sine and cosine worked out once.
+struct Turn {
+  float c, s;
+  explicit Turn(float degrees) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    c = std::cos(a);
+    s = std::sin(a);
+  }
+  glm::vec2 operator()(glm::vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
+};
 
 float Sub(float a, float b) {
   return std::max(a, -b);
@@ -101,7 +141,8 @@ float IconDistance(IconShape shape, glm::vec2 p) {
       return d;
     }
     case IconShape::Sword: {
-      const glm::vec2 q = Rotate(p, 45.0f);
+      static const Turn kTurn(45.0f);
+      const glm::vec2 q = kTurn(p);
       float d =
           Polygon(q, {{-0.1f, -0.25f}, {0.1f, -0.25f}, {0.1f, 0.7f}, {0.0f, 0.9f}, {-0.1f, 0.7f}});
       d = std::min(d, RoundBox(q, {0.0f, -0.32f}, {0.34f, 0.06f}, 0.04f));
@@ -130,13 +171,16 @@ float IconDistance(IconShape shape, glm::vec2 p) {
       return Sub(Sub(disc, groove), bar);
     }
     case IconShape::Star: {
-      std::vector<glm::vec2> v;
-      for (int i = 0; i < 10; ++i) {
-        const float a = 3.14159265f * (0.5f + static_cast<float>(i) * 0.2f);
-        const float r = (i % 2 == 0) ? 0.92f : 0.4f;
-        v.push_back({r * std::cos(a), r * std::sin(a) - 0.05f});
-      }
-      return Polygon(p, v);
+      static const std::array<glm::vec2, 10> kCorners = [] {
+        std::array<glm::vec2, 10> v;
+        for (int i = 0; i < 10; ++i) {
+          const float a = 3.14159265f * (0.5f + static_cast<float>(i) * 0.2f);
+          const float r = (i % 2 == 0) ? 0.92f : 0.4f;
+          v[static_cast<size_t>(i)] = {r * std::cos(a), r * std::sin(a) - 0.05f};
+        }
+        return v;
+      }();
+      return Polygon(p, kCorners.data(), kCorners.size());
     }
     case IconShape::Check:
       return std::min(Segment(p, {-0.6f, 0.0f}, {-0.15f, -0.45f}, 0.13f),
@@ -209,27 +253,64 @@ const char* IconName(IconShape s) {
 
 }  // namespace
 
-const Sprite* Sprite::Create(std::string name, int width, int height,
-                             std::vector<std::uint8_t> rgba, glm::vec4 border) {
+namespace {
+
+Sprite* Register(std::string name, int width, int height, glm::vec4 border) {
   static std::uint64_t nextId = 1;
   auto s = std::make_unique<Sprite>();
-  if (width <= 0 || height <= 0 ||
-      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    Log::Error("Sprite '" + name + "': " + std::to_string(rgba.size()) +
-               " bytes do not make a picture of " + std::to_string(width) + "x" +
-               std::to_string(height) + "; using white");
-    width = height = 1;
-    rgba.assign(4, 255);
-    border = glm::vec4(0.0f);
-  }
   s->name = std::move(name);
   s->width = width;
   s->height = height;
-  s->rgba = std::move(rgba);
   s->border = border;
   s->id = nextId++;
   Registry().push_back(std::move(s));
   return Registry().back().get();
+}
+
+bool FitsSize(const std::string& name, int width, int height, size_t bytes) {
+  if (width > 0 && height > 0 &&
+      bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return true;
+  Log::Error("Sprite '" + name + "': " + std::to_string(bytes) +
+             " bytes do not make a picture of " + std::to_string(width) + "x" +
+             std::to_string(height) + "; using white");
+  return false;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& Sprite::rgba() const {
+  if (paint_) {
+    Painter paint = std::move(paint_);
+    paint_ = nullptr;
+    rgba_ = paint();
+    if (!FitsSize(name, width, height, rgba_.size()))
+      rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+  }
+  return rgba_;
+}
+
+const Sprite* Sprite::Create(std::string name, int width, int height,
+                             std::vector<std::uint8_t> rgba, glm::vec4 border) {
+  if (!FitsSize(name, width, height, rgba.size())) {
+    width = height = 1;
+    rgba.assign(4, 255);
+    border = glm::vec4(0.0f);
+  }
+  Sprite* s = Register(std::move(name), width, height, border);
+  s->rgba_ = std::move(rgba);
+  return s;
+}
+
+const Sprite* Sprite::CreatePainted(std::string name, int width, int height, Painter paint,
+                                    glm::vec4 border) {
+  if (width <= 0 || height <= 0 || !paint) {
+    // Nothing sensible to paint: the same white stand-in as a bad picture.
+    return Create(std::move(name), width, height, {}, border);
+  }
+  Sprite* s = Register(std::move(name), width, height, border);
+  s->paint_ = std::move(paint);
+  return s;
 }
 
 namespace Sprites {

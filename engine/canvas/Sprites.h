@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,21 +12,36 @@ namespace engine {
 // A picture for UI images: RGBA pixels (rows from the bottom up) and a nine-slice border in
 // pixels (left, bottom, right, top) that stays unstretched when the image is drawn Sliced.
 // Sprites live as long as the process; pointers to them stay valid and can be compared.
+// A sprite made by code may be painted on first use: a run that never draws (headless) never
+// pays for its pixels, and a window pays only for what it shows.
 struct Sprite {
+  using Painter = std::function<std::vector<std::uint8_t>()>;
+
   std::string name;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
   glm::vec4 border{0.0f};
   // How many sprite pixels make one canvas unit of a Sliced image's border.
   float pixelsPerUnit = 1.0f;
   std::uint64_t id = 0;
 
   glm::vec2 size() const { return {static_cast<float>(width), static_cast<float>(height)}; }
+  // width × height × 4 bytes; painted the first time they are asked for.
+  const std::vector<std::uint8_t>& rgba() const;
+  bool painted() const { return !paint_; }
+
   // Registers a sprite made by code; pixels must hold width × height × 4 bytes (else an error
   // line and a white 1×1 sprite).
   static const Sprite* Create(std::string name, int width, int height,
                               std::vector<std::uint8_t> rgba, glm::vec4 border = glm::vec4(0.0f));
+  // Registers a sprite of the given size whose pixels paint makes when they are first read
+  // (else, when it returns the wrong number of bytes, an error line and white pixels).
+  static const Sprite* CreatePainted(std::string name, int width, int height, Painter paint,
+                                     glm::vec4 border = glm::vec4(0.0f));
+
+ private:
+  mutable std::vector<std::uint8_t> rgba_;
+  mutable Painter paint_;
 };
 
 enum class IconShape {

@@ -131,7 +131,7 @@ std::uint32_t UiRenderer::TextureFor(const UiMesh& mesh) {
   auto it = spriteTextures_.find(mesh.sprite->id);
   if (it != spriteTextures_.end()) return it->second;
   const GLuint id = gl::CreateTexture(mesh.sprite->width, mesh.sprite->height,
-                                      mesh.sprite->rgba.data(), true, false);
+                                      mesh.sprite->rgba().data(), true, false);
   spriteTextures_[mesh.sprite->id] = id;
   return id;
 }

@@ -26,6 +26,46 @@ btMatrix3x3 JointBasis(const Joint* j) {
   return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
 }
 
+// A ball joint. Bullet gives every limited axis two rows each step, a pair that holds the joint
+// off its lower and upper limit and only acts when the joint would close on one faster than the
+// error correction allows (a fifth of the gap a step). An axis whose limits are out of reach at
+// the joint's speed, with room to spare, leaves its rows out of the step. The speed counts the
+// last step's change on top of the present one: a driven limb speeds up by much of its top
+// speed in one step, through the joints, which the present speed alone does not show.
+class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
+ public:
+  BallJointConstraint(btRigidBody& a, btRigidBody& b, const btTransform& inA,
+                      const btTransform& inB, const float* stepDt)
+      : btGeneric6DofSpring2Constraint(a, b, inA, inB), stepDt_(stepDt) {}
+
+  void getInfo1(btConstraintInfo1* info) override {
+    btGeneric6DofSpring2Constraint::getInfo1(info);
+    const btVector3 w = getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity();
+    const btVector3 change = w - lastW_;
+    lastW_ = w;
+    for (int i = 0; i < 3; ++i) {
+      btRotationalLimitMotor2* m = getRotationalLimitMotor(i);
+      if (m->m_currentLimit != 4 || m->m_enableMotor || m->m_enableSpring) continue;
+      // Inside the limits the low error is positive and the high one negative.
+      const btScalar room = btMin(m->m_currentLimitError, -m->m_currentLimitErrorHi);
+      const btVector3 axis = getAxis(i);
+      const btScalar speed = btFabs(axis.dot(w)) + btFabs(axis.dot(change));
+      if (room > kMargin + kSpeedFactor * speed * *stepDt_) {
+        m->m_currentLimit = 0;
+        info->m_numConstraintRows -= 2;
+      }
+    }
+  }
+
+ private:
+  // The rows act once the joint closes faster than a fifth of the gap a step; twice that is
+  // kept, and some room besides.
+  static constexpr btScalar kSpeedFactor = 10.0f;
+  static constexpr btScalar kMargin = 0.15f;
+  const float* stepDt_;
+  btVector3 lastW_{0, 0, 0};
+};
+
 }  // namespace
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -60,6 +100,20 @@ void PhysicsWorld::InvalidateJointsOf(Rigidbody* rb) {
       jointsDirty_ = true;
     }
   }
+}
+
+void PhysicsWorld::SolverIterationsChanged(Rigidbody* rb) {
+  for (Joint* j : joints_) {
+    JointImpl& ji = *j->impl();
+    if (ji.constraint && (ji.a == rb || ji.b == rb)) ApplySolverIterations(ji);
+  }
+}
+
+void PhysicsWorld::ApplySolverIterations(JointImpl& ji) {
+  const int iterations =
+      std::max(ji.a ? ji.a->solverIterations() : 0, ji.b ? ji.b->solverIterations() : 0);
+  // Bullet's -1: the world's count.
+  ji.constraint->setOverrideNumSolverIterations(iterations > 0 ? iterations : -1);
 }
 
 void PhysicsWorld::DestroyConstraint(Joint* j) {
@@ -151,7 +205,7 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
         : ji.frameB;
 
   if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
-    auto c = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, rbB, inA, inB);
+    auto c = std::make_unique<BallJointConstraint>(rbA, rbB, inA, inB, &stepDt_);
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
     const float lo = glm::radians(std::min(cj->lowTwistLimit(), cj->highTwistLimit()));
@@ -170,11 +224,10 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
   } else {
     ji.constraint = std::make_unique<btFixedConstraint>(rbA, rbB, inA, inB);
   }
-  const int iterations = std::max(a->solverIterations(), b ? b->solverIterations() : 0);
-  if (iterations > 0) ji.constraint->setOverrideNumSolverIterations(iterations);
-  dynamics_->addConstraint(ji.constraint.get(), !j->enableCollision());
   ji.a = a;
   ji.b = b;
+  ApplySolverIterations(ji);
+  dynamics_->addConstraint(ji.constraint.get(), !j->enableCollision());
   ji.excludes = b && !j->enableCollision();
   if (ji.excludes) {
     ++jointExcluded_[a][b];

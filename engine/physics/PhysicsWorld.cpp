@@ -27,7 +27,12 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 PhysicsWorld::PhysicsWorld() {
   for (auto& row : layerMatrix_) row = 0xffffffffu;
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and algorithms, touched page by page at
+  // start; a fight has a few hundred at most, and a full pool falls back to the heap.
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -211,6 +216,20 @@ void PhysicsWorld::PhysicsStep(float dt) {
   // accumulator.
   dynamics_->stepSimulation(dt, 0);
   ++stepIndex_;
+  HastenSleep();
+}
+
+void PhysicsWorld::HastenSleep() {
+  for (RigidbodyImpl* b : bodies_) {
+    const float delay = b->owner->sleepDelay();
+    if (delay < 0.0f || b->owner->isKinematic()) continue;
+    btRigidBody* body = b->body.get();
+    // Bullet counts the still time and lets a body sleep once it passes gDeactivationTime: a
+    // body still for its own delay is put at that mark, and sleeps at the next still step.
+    if (body->getActivationState() == ACTIVE_TAG && body->getDeactivationTime() >= delay &&
+        body->getDeactivationTime() < gDeactivationTime)
+      body->setDeactivationTime(gDeactivationTime);
+  }
 }
 
 void PhysicsWorld::WriteBack() {

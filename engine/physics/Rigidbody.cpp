@@ -93,7 +93,14 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode m) {
   Changed(this);
 }
 void Rigidbody::SetSolverIterations(int n) {
-  solverIterations_ = std::max(0, n);
+  n = std::max(0, n);
+  if (n == solverIterations_) return;
+  solverIterations_ = n;
+  if (impl()->active)
+    if (PhysicsWorld* w = PhysicsWorld::GetIfExists()) w->SolverIterationsChanged(this);
+}
+void Rigidbody::SetSleepDelay(float seconds) {
+  sleepDelay_ = std::isfinite(seconds) ? seconds : -1.0f;
 }
 void Rigidbody::SetMaxAngularVelocity(float w) {
   maxAngularVelocity_ = std::max(0.0f, w);

@@ -56,9 +56,14 @@ class Rigidbody : public Component {
   void SetConstraints(std::uint32_t c);
   CollisionDetectionMode collisionDetectionMode() const { return ccdMode_; }
   void SetCollisionDetectionMode(CollisionDetectionMode m);
-  // Per-body solver iterations (0 = the world's default).
+  // Per-body solver iterations for the joints on it (0 = the world's default); a joint between
+  // two bodies takes the larger. A change reaches joints already built.
   int solverIterations() const { return solverIterations_; }
   void SetSolverIterations(int n);
+  // How long the body must stay below the sleep speeds before it sleeps (negative: the world's
+  // usual two seconds). Bodies joined together still sleep only all at once.
+  float sleepDelay() const { return sleepDelay_; }
+  void SetSleepDelay(float seconds);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float w);
 
@@ -107,6 +112,7 @@ class Rigidbody : public Component {
   std::uint32_t constraints_ = RigidbodyConstraints::None;
   CollisionDetectionMode ccdMode_ = CollisionDetectionMode::Discrete;
   int solverIterations_ = 0;
+  float sleepDelay_ = -1.0f;
   float maxAngularVelocity_ = 7.0f;
 };
 

@@ -1,8 +1,9 @@
 #include "engine/platform/SdlAudio.h"
 
+#include <cstring>
 #include <string>
 
-#include <SDL.h>
+#include "engine/platform/detail/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -47,7 +48,7 @@ class SdlAudioDevice final : public AudioDevice {
     if (d->mixer_)
       d->mixer_->Render(out, frames);
     else
-      SDL_memset(stream, 0, static_cast<size_t>(bytes));
+      std::memset(stream, 0, static_cast<size_t>(bytes));
   }
 
  private:
@@ -60,6 +61,7 @@ class SdlAudioDevice final : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenSdlAudioDevice(std::string* error) {
+  if (!sdl::Load(error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;

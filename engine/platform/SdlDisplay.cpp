@@ -8,7 +8,7 @@
 #include <link.h>
 #endif
 
-#include <SDL.h>
+#include "engine/platform/detail/SdlLibrary.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -173,6 +173,7 @@ bool Display::WindowSystemAvailable() {
 }
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string* error) {
+  if (!sdl::Load(error)) return nullptr;
   auto fail = [&](const std::string& why) -> std::unique_ptr<Display> {
     Log::Error("Display: " + why);
     if (error) *error = why;

@@ -72,7 +72,13 @@ void KeepDamaged(const std::string& key, const std::string& text, const std::str
   const std::string base = key + ".damaged-" + Stamp();
   std::filesystem::path kept;
   for (int n = 0;; ++n) {
-    kept = store.parent_path() / (base + (n ? "-" + std::to_string(n) : "") + ".json");
+    std::string name = base;
+    if (n) {
+      name += '-';
+      name += std::to_string(n);
+    }
+    name += ".json";
+    kept = store.parent_path() / name;
     std::error_code ec;
     if (!std::filesystem::exists(kept, ec)) break;
   }

@@ -16,10 +16,12 @@ void RagdollHandler::Awake() {
       // Drags are keyed by index, so a missing part still takes its slot.
       if (!part) {
         oldDrags.push_back(0.0f);
+        oldModes.push_back(engine::CollisionDetectionMode::Discrete);
         continue;
       }
       if (part->GetComponent<engine::BoxCollider>()) mainItems.push_back(part);
       oldDrags.push_back(part->drag());
+      oldModes.push_back(part->collisionDetectionMode());
     }
   }
   dollController = GetComponent<Vorn_DollController>();
@@ -40,6 +42,9 @@ void RagdollHandler::ActivateRagdoll() {
     if (!part) continue;
     part->SetIsKinematic(false);
     part->SetDrag(drag);
+    // A finishing blow throws the body at tens of metres a second: every part sweeps, or the
+    // heavy hips go through the ground and stay lodged under it.
+    part->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
     part->WakeUp();
   }
 }
@@ -47,6 +52,17 @@ void RagdollHandler::ActivateRagdoll() {
 void RagdollHandler::ResetDrag() {
   for (size_t i = 0; i < ragdoll.size() && i < oldDrags.size(); ++i)
     if (ragdoll[i]) ragdoll[i]->SetDrag(oldDrags[i]);
+  for (size_t i = 0; i < ragdoll.size() && i < oldModes.size(); ++i)
+    if (ragdoll[i]) ragdoll[i]->SetCollisionDetectionMode(oldModes[i]);
+}
+
+void RagdollHandler::SetLimp(bool limp) {
+  for (auto& part : ragdoll) {
+    if (!part) continue;
+    part->SetSolverIterations(limp ? kLimpSolverIterations : liveSolverIterations);
+    part->SetSleepDelay(limp ? kLimpSleepDelay : -1.0f);
+    if (!limp) part->WakeUp();
+  }
 }
 
 size_t RagdollHandler::PresentPrefix() const {

@@ -60,6 +60,15 @@ void Vorn_DollController::Start() {
   MyHitTexts = director->HitTexts;
 }
 
+// The body is driven only while this is on: off (walking in, dead), it goes limp and cheap.
+void Vorn_DollController::OnEnable() {
+  if (RagdollHandler* body = GetComponent<RagdollHandler>()) body->SetLimp(false);
+}
+
+void Vorn_DollController::OnDisable() {
+  if (RagdollHandler* body = GetComponent<RagdollHandler>()) body->SetLimp(true);
+}
+
 bool Vorn_DollController::IsPlayer() const {
   UI_Vorn_MainCanvas* director = UI_Vorn_MainCanvas::Instance();
   return director && director->playerDollController == this;

@@ -140,6 +140,8 @@ class Vorn_DollController : public engine::Component {
   bool IsCurrentEnemy() const;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   // The limb drive, the head timers and the player's head aim: once per physics step.
   void FixedUpdate() override;

@@ -48,6 +48,7 @@ class PhysicsWorld : public WorldSystem {
   void AddJoint(Joint* j);
   void RemoveJoint(Joint* j);
   void JointChanged(Joint* j);
+  void SolverIterationsChanged(Rigidbody* rb);
 
   // --- settings and queries
   glm::vec3 gravity() const { return gravity_; }
@@ -102,6 +103,9 @@ class PhysicsWorld : public WorldSystem {
   bool BuildJoint(Joint* j);
   void DestroyConstraint(Joint* j);
   void InvalidateJointsOf(Rigidbody* rb);
+  void ApplySolverIterations(JointImpl& ji);
+  // Bodies with a sleep delay of their own are let sleep once still that long.
+  void HastenSleep();
   void ForgetPairsOf(Collider* c, bool sendExits);
   void CollectContacts();
   void DeliverEvents();

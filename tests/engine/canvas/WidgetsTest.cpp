@@ -1,5 +1,7 @@
 // Buttons, sliders and images: listeners, the interactable look, value clamping and fills.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -285,7 +287,7 @@ TEST(SpritesTest, ProceduralSpritesAreCachedAndShaped) {
   const engine::Sprite* circle = engine::Sprites::Circle();
   EXPECT_EQ(circle, engine::Sprites::Circle());
   auto alpha = [](const engine::Sprite* s, int x, int y) {
-    return s->rgba
+    return s->rgba()
         [(static_cast<size_t>(y) * static_cast<size_t>(s->width) + static_cast<size_t>(x)) * 4 + 3];
   };
   EXPECT_EQ(alpha(circle, 64, 64), 255);
@@ -301,7 +303,7 @@ TEST(SpritesTest, ProceduralSpritesAreCachedAndShaped) {
   for (int i = 0; i <= static_cast<int>(engine::IconShape::Skull); ++i) {
     const engine::Sprite* icon = engine::Sprites::Icon(static_cast<engine::IconShape>(i));
     int on = 0;
-    for (size_t p = 3; p < icon->rgba.size(); p += 4) on += icon->rgba[p] > 128;
+    for (size_t p = 3; p < icon->rgba().size(); p += 4) on += icon->rgba()[p] > 128;
     EXPECT_GT(on, 128 * 128 / 20) << icon->name;
     EXPECT_LT(on, 128 * 128 * 9 / 10) << icon->name;
   }
@@ -311,6 +313,67 @@ TEST(SpritesTest, BadPixelDataBecomesWhiteWithAnError) {
   engine::LogCapture log;
   const engine::Sprite* s = engine::Sprite::Create("broken", 4, 4, std::vector<std::uint8_t>(7));
   EXPECT_EQ(s->width, 1);
-  EXPECT_EQ(s->rgba.size(), 4u);
+  EXPECT_EQ(s->rgba().size(), 4u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "broken"), 1);
+}
+
+TEST(SpritesTest, PaintedSpritesPaintOnceWhenFirstRead) {
+  engine::LogCapture log;
+  int paints = 0;
+  const engine::Sprite* s = engine::Sprite::CreatePainted(
+      "lazy", 3, 2,
+      [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>(3 * 2 * 4, 7);
+      },
+      glm::vec4(1.0f));
+  // Size and border are known before any pixel is made.
+  EXPECT_EQ(s->size(), glm::vec2(3, 2));
+  EXPECT_EQ(s->border, glm::vec4(1.0f));
+  EXPECT_FALSE(s->painted());
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(s->rgba(), std::vector<std::uint8_t>(24, 7));
+  EXPECT_EQ(s->rgba().size(), 24u);
+  EXPECT_TRUE(s->painted());
+  EXPECT_EQ(paints, 1);
+
+  // A painter that gets the size wrong leaves a white picture of the promised size.
+  const engine::Sprite* bad =
+      engine::Sprite::CreatePainted("misfit", 4, 4, [] { return std::vector<std::uint8_t>(5, 0); });
+  EXPECT_EQ(bad->rgba(), std::vector<std::uint8_t>(64, 255));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "misfit"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "lazy"), 0);
+}
+
+TEST(SpritesTest, ProceduralShapesMatchTheirEdgeEverywhere) {
+  // Shapes are painted in blocks with a shortcut away from the edge; every pixel must still
+  // be the antialiased coverage of its own centre.
+  struct Case {
+    const engine::Sprite* sprite;
+    float (*distance)(float x, float y);
+  };
+  const Case cases[] = {
+      {engine::Sprites::Circle(),
+       [](float x, float y) { return std::hypot(x - 64.0f, y - 64.0f) - 63.0f; }},
+      {engine::Sprites::Ring(0.2f),
+       [](float x, float y) {
+         const float t = 63.0f * 0.2f;
+         return std::fabs(std::hypot(x - 64.0f, y - 64.0f) - (63.0f - t * 0.5f)) - t * 0.5f;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t>& px = c.sprite->rgba();
+    int wrong = 0;
+    for (int y = 0; y < c.sprite->height; ++y) {
+      for (int x = 0; x < c.sprite->width; ++x) {
+        const float d = c.distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        const int expected =
+            static_cast<int>(std::lround(std::clamp(0.5f - d, 0.0f, 1.0f) * 255.0f));
+        const int got = px[(static_cast<size_t>(y) * 128 + static_cast<size_t>(x)) * 4 + 3];
+        // Distances worked out another way may differ in the last bit.
+        wrong += std::abs(got - expected) > 1;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.sprite->name;
+  }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/engine/physics/PhysicsTestKit.h"
@@ -72,6 +73,69 @@ TEST_F(JointTest, CharacterJointKeepsAChainTogetherAndLimitsTheSwing) {
     EXPECT_LT(bend, 20.0f * 1.42f + 3.0f) << "link " << i;
   }
   EXPECT_LT(Tilt(links[3]), -10.0f) << "it did droop";
+}
+
+// A bar on a ball joint swung at its swing limit: slow or fast, the limit stops it there (the
+// limit's rows are left out of a step only while the limit is out of reach).
+TEST_F(JointTest, ACharacterJointStopsAFastSwingAtItsLimit) {
+  for (const float speed : {1.0f, 3.0f, 6.0f, 12.0f, 20.0f}) {
+    TestWorld world;
+    engine::GameObject* bar = world.New("Bar");
+    bar->transform()->SetPosition({0.5f, 2, 0});
+    auto* cap = bar->AddComponent<engine::CapsuleCollider>();
+    cap->SetDirection(0);
+    cap->SetRadius(0.1f);
+    cap->SetHeight(1.0f);
+    auto* rb = bar->AddComponent<engine::Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMaxAngularVelocity(100.0f);
+    auto* joint = bar->AddComponent<engine::CharacterJoint>();
+    joint->SetAnchor({-0.5f, 0, 0});
+    joint->SetAxis({1, 0, 0});
+    joint->SetSwingLimits(60, 60);
+    joint->SetTwistLimits(-10, 10);
+    world.Step();
+    rb->SetAngularVelocity({0, 0, speed});
+    float worst = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+      world.Step();
+      const float bend = glm::degrees(std::acos(
+          std::clamp(glm::dot(bar->transform()->right(), glm::vec3(1, 0, 0)), -1.0f, 1.0f)));
+      worst = std::max(worst, bend);
+    }
+    if (speed >= 3.0f) {
+      EXPECT_GT(worst, 57.0f) << speed << " rad/s: it should reach the limit";
+    }
+    EXPECT_LT(worst, 63.0f) << speed << " rad/s: it went through the limit";
+  }
+}
+
+// A light link hanging from the world with a heavy weight under it: few iterations let the
+// joints stretch, many hold them. A count set on a body after its joints were built reaches them.
+TEST_F(JointTest, IterationsSetOnABodyReachJointsAlreadyBuilt) {
+  engine::GameObject* link = Sphere("Link", {0, 3, 0}, 0.1f, 1.0f);
+  engine::GameObject* weight = Sphere("Weight", {0, 2, 0}, 0.1f, 200.0f);
+  link->AddComponent<engine::CharacterJoint>()->SetAnchor({0, 0.5f, 0});
+  auto* joint = weight->AddComponent<engine::CharacterJoint>();
+  joint->SetAnchor({0, 0.5f, 0});
+  joint->SetConnectedBody(Body(link));
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(1);
+  auto stretch = [&] {
+    const glm::vec3 top = link->transform()->TransformPoint({0, 0.5f, 0});
+    const glm::vec3 joined = link->transform()->TransformPoint({0, -0.5f, 0});
+    const glm::vec3 hung = weight->transform()->TransformPoint({0, 0.5f, 0});
+    return glm::length(top - glm::vec3(0, 3.5f, 0)) + glm::length(joined - hung);
+  };
+  tw.Seconds(1.0);
+  const float loose = stretch();
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(60);
+  tw.Seconds(1.0);
+  const float held = stretch();
+  EXPECT_GT(loose, 0.02f) << "one iteration should let the joints give";
+  EXPECT_LT(held, loose * 0.5f) << "the new count did not reach the joints";
+  for (engine::GameObject* go : {link, weight}) Body(go)->SetSolverIterations(1);
+  tw.Seconds(1.0);
+  EXPECT_GT(stretch(), held * 1.5f) << "and back";
 }
 
 TEST_F(JointTest, JointedNeighboursOnlyCollideWhenAllowed) {

@@ -117,6 +117,34 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesWithItsMotion) {
   EXPECT_GT(box->transform()->position().x, 2.9f) << "the sleeping crate was woken and pushed";
 }
 
+TEST_F(RigidbodyTest, ASleepDelayLetsAStillBodySleepSoonerButNotWhileItMoves) {
+  struct Case {
+    float delay;
+    bool asleepAfterAQuarterSecondAtRest;
+  };
+  for (const Case c : {Case{-1.0f, false}, Case{0.1f, true}, Case{0.0f, true}}) {
+    TestWorld world;
+    engine::GameObject* ground = world.New("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    engine::GameObject* crate = world.New("Crate");
+    crate->transform()->SetPosition({0, 0.5f, 0});
+    crate->AddComponent<engine::BoxCollider>();
+    auto* rb = crate->AddComponent<engine::Rigidbody>();
+    rb->SetSleepDelay(c.delay);
+    // Sliding it keeps it awake whatever its delay.
+    for (int i = 0; i < 25; ++i) {
+      rb->SetVelocity({2, 0, 0});
+      world.Step();
+      ASSERT_FALSE(rb->IsSleeping()) << "delay " << c.delay << ", moving, step " << i;
+    }
+    rb->SetVelocity({0, 0, 0});
+    rb->SetAngularVelocity({0, 0, 0});
+    world.Seconds(0.25);
+    EXPECT_EQ(rb->IsSleeping(), c.asleepAfterAQuarterSecondAtRest) << "delay " << c.delay;
+  }
+}
+
 TEST_F(RigidbodyTest, TransformSetByCodeMovesTheBody) {
   Ground();
   auto* rb = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1.0f));

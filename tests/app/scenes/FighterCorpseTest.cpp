@@ -1,0 +1,104 @@
+// A fighter's body out of the fight: it hangs limp on few solver iterations while nobody drives
+// it, and a finishing blow's throw does not bury it in the ground.
+#include <gtest/gtest.h>
+
+#include "content/FightLayers.h"
+#include "content/fighters/FighterTemplates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/RagdollHandler.h"
+#include "game/combat/Vorn_DollController.h"
+#include "game/match/GyroMoveController.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using game::RagdollHandler;
+
+// An enemy on a wide ground, built as the level builds it: inactive, not fighting.
+struct Enemy {
+  explicit Enemy(vorn_test::TestWorld& tw) {
+    content::SetUpFightLayers();
+    engine::GameObject* ground = tw.New("Ground");
+    ground->transform()->SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400.0f, 1.0f, 400.0f));
+    root = engine::Instantiate(content::BrawlerTemplate());
+    enemy = root->GetComponent<game::Vorn_DollController>();
+    body = root->GetComponent<RagdollHandler>();
+    mover = root->GetComponent<game::GyroMoveController>();
+  }
+
+  engine::GameObject* root = nullptr;
+  game::Vorn_DollController* enemy = nullptr;
+  RagdollHandler* body = nullptr;
+  game::GyroMoveController* mover = nullptr;
+};
+
+TEST(FighterCorpseTest, AnUndrivenBodyIsLimpAndAFightingOneIsNot) {
+  vorn_test::TestWorld tw;
+  auto [root, enemy, body, mover] = Enemy(tw);
+  ASSERT_TRUE(enemy && body && mover);
+  ASSERT_FALSE(body->ragdoll.empty());
+  const int live = body->liveSolverIterations;
+  ASSERT_GT(live, RagdollHandler::kLimpSolverIterations);
+  root->SetActive(true);  // walking in: not yet fighting
+  tw.Seconds(0.2);
+  for (const auto& part : body->ragdoll) {
+    EXPECT_EQ(part->solverIterations(), RagdollHandler::kLimpSolverIterations);
+    EXPECT_FLOAT_EQ(part->sleepDelay(), RagdollHandler::kLimpSleepDelay);
+  }
+  enemy->SetEnabled(true);  // the fight begins
+  for (const auto& part : body->ragdoll) {
+    EXPECT_EQ(part->solverIterations(), live) << part->gameObject()->name();
+    EXPECT_LT(part->sleepDelay(), 0.0f) << part->gameObject()->name();
+    EXPECT_FALSE(part->IsSleeping()) << part->gameObject()->name() << " was left asleep";
+  }
+  enemy->Die();
+  for (const auto& part : body->ragdoll)
+    EXPECT_EQ(part->solverIterations(), RagdollHandler::kLimpSolverIterations);
+}
+
+// The finishing blows throw the head or the body at up to a few hundred metres a second, some
+// of them down into the ground.
+TEST(FighterCorpseTest, AThrownCorpseStaysAboveTheGround) {
+  struct Throw {
+    const char* name;
+    bool head;
+    glm::vec3 push;  // forward, up
+  };
+  const Throw throws[] = {
+      {"head down and forward", true, {300.0f, -150.0f, 0.0f}},
+      {"head straight down", true, {30.0f, -150.0f, 0.0f}},
+      {"body forward and up", false, {100.0f, 40.0f, 0.0f}},
+  };
+  for (const Throw& t : throws) {
+    SCOPED_TRACE(t.name);
+    vorn_test::TestWorld tw;
+    auto [root, enemy, body, mover] = Enemy(tw);
+    root->SetActive(true);
+    enemy->SetEnabled(true);
+    tw.Seconds(1.0);
+    // Carried off to the side while it flies, as the level does.
+    engine::GameObject* deadPoint = tw.New("DeadPoint");
+    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
+    mover->deadPoint = deadPoint;
+    enemy->Die();
+    mover->Die();
+    const glm::vec3 forward = root->transform()->forward();
+    engine::Rigidbody* part = t.head ? enemy->MyHead.get() : enemy->MyBody.get();
+    part->AddForce(t.push.x * forward + glm::vec3(0.0f, t.push.y, 0.0f),
+                   engine::ForceMode::VelocityChange);
+    float lowest = 1e9f;
+    const double freeze = game::GyroMoveController::kDeadFreeSeconds;
+    for (double s = 0.0; s < freeze + 0.1; s += 0.1) {
+      tw.Seconds(0.1);
+      for (const auto& p : body->ragdoll) lowest = std::min(lowest, p->position().y);
+    }
+    EXPECT_GT(lowest, -0.05f) << "a part went into the ground";
+    EXPECT_TRUE(body->ragdoll[0]->isKinematic()) << "the hips froze";
+  }
+}
+
+}  // namespace
