@@ -59,6 +59,17 @@ glm::mat4 Camera::projectionMatrix() const {
   return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
+glm::mat4 Camera::viewProjectionMatrix() const {
+  const Transform* t = transform();
+  const Lens lens{t->position(), t->rotation(), fieldOfView, nearClipPlane, farClipPlane, aspect()};
+  if (!cached_ || !(lens == cachedLens_)) {
+    cachedViewProjection_ = projectionMatrix() * viewMatrix();
+    cachedLens_ = lens;
+    cached_ = true;
+  }
+  return cachedViewProjection_;
+}
+
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const glm::vec4 clip = viewProjectionMatrix() * glm::vec4(world, 1.0f);
   const float depth = glm::dot(world - transform()->position(), transform()->forward());

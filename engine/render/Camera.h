@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 
@@ -41,7 +42,9 @@ class Camera : public Component {
 
   glm::mat4 viewMatrix() const;        // world to an OpenGL eye space
   glm::mat4 projectionMatrix() const;  // OpenGL clip space
-  glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * viewMatrix(); }
+  // Kept until the pose, the lens or the screen changes: stickers and handles project a dozen
+  // points a frame through it.
+  glm::mat4 viewProjectionMatrix() const;
 
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
@@ -54,6 +57,17 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct Lens {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float fieldOfView = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f, aspect = 0.0f;
+    bool operator==(const Lens&) const = default;
+  };
+  mutable bool cached_ = false;
+  mutable Lens cachedLens_;
+  mutable glm::mat4 cachedViewProjection_{1.0f};
 };
 
 }  // namespace engine
