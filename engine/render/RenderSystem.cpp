@@ -61,13 +61,14 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, made from the vertex number alone.
-const char* kFullscreenVertex = R"(
+// The sky: one triangle that covers the screen, made from the vertex number alone, on the far
+// plane, drawn after the opaque things so that it fills only what they leave uncovered.
+const char* kSkyVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -412,7 +413,7 @@ bool RenderSystem::Initialise(std::string* error) {
   }
   std::string why;
   if (!d.lit.Build("lit", kLitVertex, kLitFragment, &why) ||
-      !d.sky.Build("sky", kFullscreenVertex, kSkyFragment, &why) ||
+      !d.sky.Build("sky", kSkyVertex, kSkyFragment, &why) ||
       !d.tint.Build("shadow tint", kBlobVertex, kShadowTintFragment, &why) ||
       !d.blob.Build("blob shadow", kBlobVertex, kBlobFragment, &why) ||
       !d.particle.Build("particle", kBlobVertex, kParticleFragment, &why)) {
@@ -470,15 +471,6 @@ void RenderSystem::Render() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-
-  if (L.hasCamera && L.skyGradient) {
-    d.sky.Use();
-    d.sky.Set("uTop", L.skyTop);
-    d.sky.Set("uBottom", L.skyBottom);
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -546,6 +538,18 @@ void RenderSystem::Render() {
   // The frame stays opaque: what an opaque surface says of its alpha is not kept.
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   drawItems(L.opaque, 0);
+  if (L.hasCamera && L.skyGradient) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    d.sky.Use();
+    d.sky.Set("uTop", L.skyTop);
+    d.sky.Set("uBottom", L.skyBottom);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+  }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   if (!L.shadows.empty()) {
