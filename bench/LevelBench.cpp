@@ -196,6 +196,8 @@ void BM_LevelRender(benchmark::State& state) {
         display->Present();
       }
       state.counters["drawCalls"] = render.stats().drawCalls;
+      state.counters["triangles"] = render.stats().triangles;
+      state.counters["shadows"] = render.stats().shadows;
       state.counters["samples"] = render.samples();
     }
   }

@@ -1,5 +1,5 @@
 // The CPU side of drawing a frame: what the renderer works out before it talks to GL (culling,
-// grouping by mesh and material, depth sorting, blob shadows). Two fighters of the game and a
+// grouping into instanced draws, depth sorting, blob shadows). Two fighters of the game and a
 // ground, seen by a side-on camera as in a level.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +64,11 @@ void BM_RenderFrameCpu(benchmark::State& state) {
       benchmark::DoNotOptimize(list.opaque.data());
     }
     state.counters["opaque"] = static_cast<double>(list.opaque.size());
+    // The instanced draws the opaque items make: runs of items that draw together.
+    int runs = 0;
+    for (size_t i = 0; i < list.opaque.size(); ++i)
+      if (i == 0 || !engine::DrawsTogether(list.opaque[i - 1], list.opaque[i])) ++runs;
+    state.counters["opaqueDraws"] = runs;
     state.counters["shadows"] = static_cast<double>(list.shadows.size());
     state.counters["culled"] = list.culled;
   }

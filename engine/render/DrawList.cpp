@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -35,7 +37,23 @@ struct Receiver {
   glm::vec3 min, max;
 };
 
+// The material's state apart from its colour, in an order for sorting.
+auto StateKey(const Material& m) {
+  return std::make_tuple(reinterpret_cast<std::uintptr_t>(m.mainTexture.get()), m.lit,
+                         static_cast<int>(m.blendMode), m.mainTextureScale.x, m.mainTextureScale.y,
+                         m.mainTextureOffset.x, m.mainTextureOffset.y);
+}
+
 }  // namespace
+
+bool SameLookButColour(const Material& a, const Material& b) {
+  return &a == &b || StateKey(a) == StateKey(b);
+}
+
+bool DrawsTogether(const DrawItem& a, const DrawItem& b) {
+  return a.mesh == b.mesh && a.mirrored == b.mirrored &&
+         SameLookButColour(*a.material, *b.material);
+}
 
 void DrawList::Clear() {
   opaque.clear();
@@ -128,9 +146,13 @@ void BuildDrawList(const Camera* camera, DrawList& out) {
     else
       out.transparent.push_back(item);
   }
-  // Fewer state changes: same mesh together, then same material.
+  // What can be drawn together comes together: same mesh, then the material's state, then the
+  // winding; the material itself last, so that a frame's order does not depend on chance.
   std::sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+    const auto ka = StateKey(*a.material), kb = StateKey(*b.material);
+    if (ka != kb) return ka < kb;
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.material < b.material;
   });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),

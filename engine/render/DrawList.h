@@ -59,7 +59,7 @@ struct DrawList {
   glm::vec4 skyTop{0.0f}, skyBottom{0.0f};
   glm::vec3 shadowColor{0.0f};
 
-  std::vector<DrawItem> opaque;       // grouped by mesh, then material
+  std::vector<DrawItem> opaque;       // runs that draw together (see DrawsTogether) side by side
   std::vector<DrawItem> transparent;  // farthest first
   std::vector<ShadowBlob> shadows;
   std::vector<ParticleBatch> particles;  // farthest first
@@ -67,6 +67,12 @@ struct DrawList {
 
   void Clear();
 };
+
+// Whether two materials look alike but for their colour.
+bool SameLookButColour(const Material& a, const Material& b);
+// Whether two items can go in one instanced draw: the same mesh, the same winding, and materials
+// that differ at most in colour (each instance brings its own).
+bool DrawsTogether(const DrawItem& a, const DrawItem& b);
 
 // Fills out with what camera sees of the enabled renderers and particle systems. camera may be
 // null: only the clear colour (black) is set.

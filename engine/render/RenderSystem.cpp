@@ -18,27 +18,32 @@
 namespace engine {
 namespace {
 
+// Each instance brings its placement and colour; a run of items sharing a mesh and a material's
+// state is one draw.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
-  gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+  vColor = aColor;
+  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uLit;
 uniform vec3 uLightDirection;
@@ -46,7 +51,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor * texture(uTexture, vUv);
+  vec4 c = vColor * texture(uTexture, vUv);
   if (uLit != 0) {
     vec3 n = normalize(vNormal);
     float d = max(dot(n, -uLightDirection), 0.0);
@@ -56,13 +61,14 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, made from the vertex number alone.
-const char* kFullscreenVertex = R"(
+// The sky: one triangle that covers the screen, made from the vertex number alone, on the far
+// plane, drawn after the opaque things so that it fills only what they leave uncovered.
+const char* kSkyVertex = R"(
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -94,8 +100,9 @@ void main() {
 }
 )";
 
-// Blob shadows write only their darkness into the alpha channel (keeping the darkest where blobs
-// overlap); the tint pass then darkens the picture by it once.
+// Blob shadows write only their light (one less their darkness) into the alpha channel, which is
+// opaque before them, keeping the darkest where blobs overlap; the same quads then darken the
+// picture by it and put alpha back, so that only the blobs' own pixels are touched.
 const char* kBlobFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -103,7 +110,7 @@ out vec4 fragColor;
 void main() {
   float r = min(length(vUv * 2.0 - 1.0), 1.0);
   float a = vColor.a * (1.0 - r * r * (3.0 - 2.0 * r));
-  fragColor = vec4(0.0, 0.0, 0.0, a);
+  fragColor = vec4(0.0, 0.0, 0.0, 1.0 - a);
 }
 )";
 
@@ -114,6 +121,15 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
+
+// What each instance of a lit draw carries, attributes 3 to 10 of the lit program.
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 color;
+};
+static_assert(sizeof(Instance) == 29 * sizeof(float), "instances are packed floats");
+constexpr GLuint kModelAttribute = 3, kNormalAttribute = 7, kColorAttribute = 10;
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -140,6 +156,9 @@ struct RenderSystem::Impl {
   // Streaming geometry for blobs and particles: ParticleVertex layout, quads by a shared index.
   GLuint streamVao = 0, streamVbo = 0, quadIbo = 0;
   size_t quadCapacity = 0;
+  // Every instance of the frame's lit draws, uploaded once a frame.
+  GLuint instanceVbo = 0;
+  std::vector<Instance> instances;
   std::unordered_map<std::uint64_t, GpuMesh> meshes;
   std::unordered_map<std::uint64_t, GpuTexture> textures;
   std::shared_ptr<Texture> softDisc;
@@ -160,6 +179,7 @@ struct RenderSystem::Impl {
     if (streamVao) glDeleteVertexArrays(1, &streamVao);
     if (streamVbo) glDeleteBuffers(1, &streamVbo);
     if (quadIbo) glDeleteBuffers(1, &quadIbo);
+    if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   }
 
   static void FreeMesh(GpuMesh& m) {
@@ -232,11 +252,15 @@ struct RenderSystem::Impl {
     return name ? name : "";
   }
 
-  void Resolve() {
+  // The framebuffer that holds the finished frame: the resolved copy when multisampled, else the
+  // target itself (a copy would only cost a full-screen pass).
+  GLuint Resolve() {
+    if (samples == 0) return msFbo;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    return resolveFbo;
   }
 
   GpuMesh& MeshFor(const Mesh& mesh) {
@@ -264,6 +288,10 @@ struct RenderSystem::Impl {
       glEnableVertexAttribArray(2);
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                             reinterpret_cast<void*>(offsetof(Vertex, uv)));
+      for (GLuint a = kModelAttribute; a <= kColorAttribute; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+      }
       g.count = static_cast<GLsizei>(mesh.indices.size());
       g.version = mesh.version();
     }
@@ -301,6 +329,24 @@ struct RenderSystem::Impl {
         ++it;
       }
     }
+  }
+
+  // Points the bound mesh's instance attributes at the instances from first on (no base instance
+  // in GLES 3.0: the offset does it).
+  void PointInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const auto at = [first](size_t offset) {
+      return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+    };
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, color)));
   }
 
   // Uploads quads (4 vertices each) into the streaming buffer and leaves its VAO bound.
@@ -367,8 +413,8 @@ bool RenderSystem::Initialise(std::string* error) {
   }
   std::string why;
   if (!d.lit.Build("lit", kLitVertex, kLitFragment, &why) ||
-      !d.sky.Build("sky", kFullscreenVertex, kSkyFragment, &why) ||
-      !d.tint.Build("shadow tint", kFullscreenVertex, kShadowTintFragment, &why) ||
+      !d.sky.Build("sky", kSkyVertex, kSkyFragment, &why) ||
+      !d.tint.Build("shadow tint", kBlobVertex, kShadowTintFragment, &why) ||
       !d.blob.Build("blob shadow", kBlobVertex, kBlobFragment, &why) ||
       !d.particle.Build("particle", kBlobVertex, kParticleFragment, &why)) {
     if (error) *error = "a shader failed: " + why;
@@ -378,6 +424,7 @@ bool RenderSystem::Initialise(std::string* error) {
   glGenVertexArrays(1, &d.streamVao);
   glGenBuffers(1, &d.streamVbo);
   glGenBuffers(1, &d.quadIbo);
+  glGenBuffers(1, &d.instanceVbo);
   glBindVertexArray(d.streamVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.streamVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.quadIbo);
@@ -425,15 +472,6 @@ void RenderSystem::Render() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
 
-  if (L.hasCamera && L.skyGradient) {
-    d.sky.Use();
-    d.sky.Set("uTop", L.skyTop);
-    d.sky.Set("uBottom", L.skyBottom);
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -442,6 +480,19 @@ void RenderSystem::Render() {
   // triangle wound counter-clockwise in the world shows clockwise on screen.
   const GLenum frontNormal = GL_CW, frontMirrored = GL_CCW;
 
+  // The frame's instances, opaque then transparent, in the order they are drawn.
+  d.instances.clear();
+  d.instances.reserve(L.opaque.size() + L.transparent.size());
+  for (const auto* items : {&L.opaque, &L.transparent})
+    for (const DrawItem& it : *items)
+      d.instances.push_back({it.model, it.normalMatrix, it.material->color});
+  if (!d.instances.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+    const auto bytes = static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, d.instances.data());
+  }
+
   d.lit.Use();
   d.lit.Set("uViewProjection", L.viewProjection);
   d.lit.Set("uLightDirection", L.lightDirection);
@@ -449,20 +500,23 @@ void RenderSystem::Render() {
   d.lit.Set("uAmbient", L.ambient);
   d.lit.Set("uTexture", 0);
   const std::shared_ptr<const Texture> white = Texture::White();
-  auto drawItems = [&](const std::vector<DrawItem>& items) {
+  // Runs of items that draw together become one instanced draw each.
+  auto drawItems = [&](const std::vector<DrawItem>& items, size_t firstInstance) {
     const Mesh* boundMesh = nullptr;
     const Material* boundMaterial = nullptr;
     GLsizei count = 0;
-    for (const DrawItem& it : items) {
+    for (size_t i = 0; i < items.size();) {
+      const DrawItem& it = items[i];
+      size_t end = i + 1;
+      while (end < items.size() && DrawsTogether(it, items[end])) ++end;
       if (it.mesh != boundMesh) {
         GpuMesh& g = d.MeshFor(*it.mesh);
         glBindVertexArray(g.vao);
         count = g.count;
         boundMesh = it.mesh;
       }
-      if (it.material != boundMaterial) {
+      if (!boundMaterial || !SameLookButColour(*boundMaterial, *it.material)) {
         const Material& m = *it.material;
-        d.lit.Set("uColor", m.color);
         d.lit.Set("uLit", m.lit ? 1 : 0);
         d.lit.Set("uUvTransform", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         glBindTexture(GL_TEXTURE_2D, d.TextureFor(m.mainTexture ? *m.mainTexture : *white));
@@ -473,14 +527,30 @@ void RenderSystem::Render() {
         boundMaterial = it.material;
       }
       glFrontFace(it.mirrored ? frontMirrored : frontNormal);
-      d.lit.Set("uModel", it.model);
-      d.lit.Set("uNormalMatrix", it.normalMatrix);
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+      d.PointInstances(firstInstance + i);
+      const auto n = static_cast<GLsizei>(end - i);
+      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, n);
       ++stats_.drawCalls;
-      stats_.triangles += count / 3;
+      stats_.triangles += count / 3 * n;
+      i = end;
     }
   };
-  drawItems(L.opaque);
+  // The frame stays opaque: what an opaque surface says of its alpha is not kept.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  drawItems(L.opaque, 0);
+  if (L.hasCamera && L.skyGradient) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    d.sky.Use();
+    d.sky.Set("uTop", L.skyTop);
+    d.sky.Set("uBottom", L.skyBottom);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    ++stats_.drawCalls;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   if (!L.shadows.empty()) {
     std::vector<ParticleVertex> quads;
@@ -493,37 +563,30 @@ void RenderSystem::Render() {
       quads.push_back({c + glm::vec3(s.radius, 0, s.radius), {1, 1}, col});
       quads.push_back({c + glm::vec3(-s.radius, 0, s.radius), {0, 1}, col});
     }
+    const auto indices = static_cast<GLsizei>(L.shadows.size() * 6);
     glDisable(GL_CULL_FACE);
-    // Darkness goes into alpha, the darkest blob wins where they overlap.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     glEnable(GL_BLEND);
-    glBlendEquation(GL_MAX);
+    // The light left under the blobs goes into alpha, the darkest blob wins where they overlap.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendEquation(GL_MIN);
     glBlendFunc(GL_ONE, GL_ONE);
     d.blob.Use();
     d.blob.Set("uViewProjection", L.viewProjection);
     d.StreamQuads(quads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(L.shadows.size() * 6), GL_UNSIGNED_INT,
-                   nullptr);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    // Tint the picture by that darkness, then put alpha back to opaque.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
-    glDisable(GL_DEPTH_TEST);
-    d.tint.Use();
-    d.tint.Set("uShadowColor", L.shadowColor);
-    glBindVertexArray(d.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+    // Over the same quads: darken by it and make alpha opaque again, so that a pixel under two
+    // blobs is darkened once.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+    d.tint.Use();
+    d.tint.Set("uViewProjection", L.viewProjection);
+    d.tint.Set("uShadowColor", L.shadowColor);
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     stats_.drawCalls += 2;
     stats_.shadows = static_cast<int>(L.shadows.size());
@@ -534,7 +597,7 @@ void RenderSystem::Render() {
     glBlendEquation(GL_FUNC_ADD);
     glDepthMask(GL_FALSE);
     d.lit.Use();
-    drawItems(L.transparent);
+    drawItems(L.transparent, L.opaque.size());
   }
 
   if (!L.particles.empty()) {
@@ -583,8 +646,7 @@ void RenderSystem::Render() {
 void RenderSystem::PresentTo(int windowWidth, int windowHeight) {
   Impl& d = *impl_;
   if (!d.ok || !d.rendered) return;
-  d.Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.Resolve());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   const bool same = windowWidth == d.width && windowHeight == d.height;
   glBlitFramebuffer(0, 0, d.width, d.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
@@ -605,12 +667,12 @@ void RenderSystem::ClearWindow(int windowWidth, int windowHeight, glm::vec4 colo
 bool RenderSystem::ReadFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) {
   Impl& d = *impl_;
   if (!d.ok || !d.rendered) return false;
-  d.Resolve();
+  const GLuint frame = d.Resolve();
   width = d.width;
   height = d.height;
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<std::uint8_t> raw(row * static_cast<size_t>(height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, d.resolveFbo);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   glBindFramebuffer(GL_FRAMEBUFFER, d.msFbo);

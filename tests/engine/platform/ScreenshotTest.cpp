@@ -6,15 +6,16 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "XvfbServer.h"
-#include "engine/platform/Display.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Picture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderSystem.h"
 #include "support/TestWorld.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 using engine::Display;
 using engine::GameObject;
-using engine::Picture;
 using engine::MeshRenderer;
+using engine::Picture;
 using engine::PrimitiveType;
 
 constexpr int kW = 160, kH = 240;
@@ -242,6 +243,96 @@ TEST_F(ScreenshotTest, WindowAndOffscreenGiveTheSamePicture) {
   for (size_t i = 0; i < pictures[0].rgba.size(); ++i)
     if (std::abs(pictures[0].rgba[i] - pictures[1].rgba[i]) > 2) ++differing;
   EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies of one shape with one look but for colour are drawn together: each still shows its own
+// colour in its own place, and a mirrored copy (whose triangles wind the other way) is drawn apart
+// and still shows its faces.
+TEST_F(ScreenshotTest, CopiesOfOneShapeDrawTogetherEachInItsOwnColourAndPlace) {
+  vorn_test::ScopedEnv display("DISPLAY", nullptr);
+  DrawnWorld w(true);
+  ASSERT_TRUE(w.ok()) << w.error();
+  engine::Camera* camera = AddCamera({0.0f, 0.0f, -8.0f});
+  struct Copy {
+    GameObject* box;
+    glm::vec4 color;
+  };
+  std::vector<Copy> copies;
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const int i = row * 3 + column;
+      const glm::vec4 color(0.1f + 0.07f * static_cast<float>(i), 0.9f - 0.3f * column * 0.5f,
+                            0.2f + 0.15f * row, 1.0f);
+      GameObject* box = engine::NewGameObject("Box" + std::to_string(i));
+      box->transform()->SetPosition({-1.4f + 1.4f * column, -2.1f + 1.4f * row, 0.0f});
+      box->transform()->SetEulerAngles({10.0f * row, 20.0f * column, 0.0f});
+      box->transform()->SetLocalScale(glm::vec3(0.8f));
+      if (i == 7) box->transform()->SetLocalScale({-0.8f, 0.8f, 0.8f});
+      MeshRenderer::Add(box, PrimitiveType::Box, color)->material->lit = false;
+      copies.push_back({box, color});
+    }
+  const Picture img = w.Shoot("copies_offscreen.png");
+  const auto* rs = w.tw().world().GetSystem<engine::RenderSystem>();
+  // The plain copies in one draw, the mirrored one in another.
+  EXPECT_EQ(rs->stats().drawCalls, 2);
+  for (const Copy& c : copies) {
+    const glm::vec3 s = camera->WorldToScreenPoint(c.box->transform()->position());
+    ExpectNear(PixelAt(img, s), Bytes(c.color), 2, c.box->name());
+  }
+}
+
+// Blob shadows: under two blobs the darker one shows, not their sum; away from them the ground
+// is untouched; the frame stays opaque.
+TEST_F(ScreenshotTest, UnderTwoBlobsTheDarkerShowsAndTheFrameStaysOpaque) {
+  vorn_test::ScopedEnv display("DISPLAY", nullptr);
+  DrawnWorld w(true);
+  ASSERT_TRUE(w.ok()) << w.error();
+  // Looking straight down at a white ground; the casters hang above the camera, out of the
+  // picture, so only their shadows are seen.
+  AddCamera({0.0f, 2.5f, 0.0f}, {90.0f, 0.0f, 0.0f});
+  engine::RenderSettings::current().shadowFadeHeight = 8.0f;
+  const glm::vec4 white(1.0f);
+  GameObject* ground = engine::NewGameObject("Ground");
+  auto* g = MeshRenderer::Add(ground, PrimitiveType::Plane, white);
+  g->receiveShadows = true;
+  g->material->lit = false;
+  auto caster = [](const char* name, float height) {
+    GameObject* go = engine::NewGameObject(name);
+    go->transform()->SetPosition({0.0f, height, 0.0f});
+    go->transform()->SetLocalScale({1.0f, 0.2f, 1.0f});
+    MeshRenderer::Add(go, PrimitiveType::Box, glm::vec4(1.0f));
+    return go;
+  };
+  GameObject* low = caster("Low", 3.0f);
+  GameObject* high = caster("High", 4.0f);
+  const glm::vec2 middle(kW / 2.0f, kH / 2.0f);
+  const glm::vec2 corner(2.0f, 2.0f);
+
+  high->SetActive(false);
+  const Picture lowOnly = w.Shoot("blob_low.png");
+  low->SetActive(false);
+  high->SetActive(true);
+  const Picture highOnly = w.Shoot("blob_high.png");
+  low->SetActive(true);
+  const Picture both = w.Shoot("blob_both.png");
+
+  const glm::ivec3 lowDark = PixelAt(lowOnly, middle);
+  const glm::ivec3 highDark = PixelAt(highOnly, middle);
+  // The lower caster throws the darker blob; both are plainly there.
+  EXPECT_LT(lowDark.r, highDark.r - 10);
+  EXPECT_LT(highDark.r, 255 - 10);
+  ExpectNear(PixelAt(both, middle), lowDark, 2, "under both blobs");
+  ExpectNear(PixelAt(both, corner), Bytes(white), 1, "away from the blobs");
+  for (const Picture* p : {&lowOnly, &highOnly, &both}) {
+    int translucent = 0;
+    for (size_t i = 3; i < p->rgba.size(); i += 4)
+      if (p->rgba[i] != 255) ++translucent;
+    EXPECT_EQ(translucent, 0);
+  }
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -101,6 +105,71 @@ TEST_F(DrawListTest, AMirroringScaleIsFlaggedSoCullingStaysRight) {
       EXPECT_EQ(item.material, twice->material.get());
       EXPECT_FALSE(item.mirrored);  // two flips make a rotation
     }
+  }
+}
+
+// Items may share a draw only when nothing but the material's colour tells them apart; the list
+// puts those side by side whatever order the renderers came in.
+TEST_F(DrawListTest, ItemsThatCanShareADrawComeSideBySide) {
+  const auto texture = engine::Texture::Checker(8, 2, glm::vec4(1), glm::vec4(0, 0, 0, 1));
+  struct Case {
+    const char* name;
+    PrimitiveType type;
+    void (*change)(MeshRenderer*, const std::shared_ptr<engine::Texture>&);
+    bool withPlain;  // draws together with a plain box of another colour
+  } cases[] = {
+      {"Recoloured", PrimitiveType::Box,
+       [](MeshRenderer* r, const auto&) {
+         r->material->color = {0.2f, 0.9f, 0.1f, 1};
+       },
+       true},
+      {"Named", PrimitiveType::Box, [](MeshRenderer* r, const auto&) { r->material->name = "x"; },
+       true},
+      {"OtherShape", PrimitiveType::Sphere, [](MeshRenderer*, const auto&) {}, false},
+      {"Textured", PrimitiveType::Box,
+       [](MeshRenderer* r, const auto& t) { r->material->mainTexture = t; }, false},
+      {"Unlit", PrimitiveType::Box, [](MeshRenderer* r, const auto&) { r->material->lit = false; },
+       false},
+      {"Scrolled", PrimitiveType::Box,
+       [](MeshRenderer* r, const auto&) {
+         r->material->mainTextureOffset = {0.0f, 0.5f};
+       },
+       false},
+      {"Tiled", PrimitiveType::Box,
+       [](MeshRenderer* r, const auto&) {
+         r->material->mainTextureScale = {2.0f, 1.0f};
+       },
+       false},
+      {"Mirrored", PrimitiveType::Box,
+       [](MeshRenderer* r, const auto&) {
+         r->transform()->SetLocalScale({-1, 1, 1});
+       },
+       false},
+  };
+  // Plain boxes between the odd ones, so that only the sort can bring them together.
+  std::vector<MeshRenderer*> plain;
+  float x = -2.5f;
+  for (const Case& c : cases) {
+    plain.push_back(Shape("Plain", {x, 1, 0}));
+    MeshRenderer* odd = Shape(c.name, {x + 0.3f, 1, 0}, c.type);
+    c.change(odd, texture);
+    x += 0.6f;
+    const DrawList list = Build();
+    const engine::DrawItem* plainItem = nullptr;
+    const engine::DrawItem* oddItem = nullptr;
+    for (const auto& item : list.opaque) {
+      if (item.material == plain[0]->material.get()) plainItem = &item;
+      if (item.material == odd->material.get()) oddItem = &item;
+    }
+    ASSERT_TRUE(plainItem && oddItem) << c.name;
+    EXPECT_EQ(engine::DrawsTogether(*plainItem, *oddItem), c.withPlain) << c.name;
+    // Every set of items that draw together is one unbroken run.
+    for (size_t i = 0; i < list.opaque.size(); ++i)
+      for (size_t j = i + 2; j < list.opaque.size(); ++j)
+        if (engine::DrawsTogether(list.opaque[i], list.opaque[j])) {
+          EXPECT_TRUE(engine::DrawsTogether(list.opaque[i], list.opaque[j - 1]))
+              << c.name << ": items " << i << " and " << j << " are split";
+        }
   }
 }
 
