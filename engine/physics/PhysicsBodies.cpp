@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-constexpr float kSleepLinear = 0.3f;
-constexpr float kSleepAngular = 0.4f;
-
 int Depth(const Transform* t) {
   int d = 0;
   for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
@@ -92,7 +89,7 @@ void PhysicsWorld::ApplyBodySettings(RigidbodyImpl& b) {
     body->setFriction(b.phys.colliders[0]->friction());
     body->setRestitution(b.phys.colliders[0]->bounciness());
   }
-  body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  body->setSleepingThresholds(SleepLinearOf(rb), SleepAngularOf(rb));
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody* rb) {

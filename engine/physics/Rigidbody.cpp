@@ -102,6 +102,12 @@ void Rigidbody::SetSolverIterations(int n) {
 void Rigidbody::SetSleepDelay(float seconds) {
   sleepDelay_ = std::isfinite(seconds) ? seconds : -1.0f;
 }
+void Rigidbody::SetSleepSpeeds(float linear, float angular) {
+  sleepLinear_ = std::isfinite(linear) ? linear : -1.0f;
+  sleepAngular_ = std::isfinite(angular) ? angular : -1.0f;
+  if (btRigidBody* b = Live(this))
+    b->setSleepingThresholds(SleepLinearOf(this), SleepAngularOf(this));
+}
 void Rigidbody::SetMaxAngularVelocity(float w) {
   maxAngularVelocity_ = std::max(0.0f, w);
 }

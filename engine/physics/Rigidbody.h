@@ -64,6 +64,12 @@ class Rigidbody : public Component {
   // usual two seconds). Bodies joined together still sleep only all at once.
   float sleepDelay() const { return sleepDelay_; }
   void SetSleepDelay(float seconds);
+  // The speeds below which the body counts as still (negative: the world's own, 0.3 m/s and
+  // 0.4 rad/s). Raised for a body that only lies about, so that a limb rolling slowly on the
+  // ground does not keep its whole body awake.
+  float sleepLinearSpeed() const { return sleepLinear_; }
+  float sleepAngularSpeed() const { return sleepAngular_; }
+  void SetSleepSpeeds(float linear, float angular);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float w);
 
@@ -113,6 +119,8 @@ class Rigidbody : public Component {
   CollisionDetectionMode ccdMode_ = CollisionDetectionMode::Discrete;
   int solverIterations_ = 0;
   float sleepDelay_ = -1.0f;
+  float sleepLinear_ = -1.0f;
+  float sleepAngular_ = -1.0f;
   float maxAngularVelocity_ = 7.0f;
 };
 

@@ -45,6 +45,7 @@ void RagdollHandler::ActivateRagdoll() {
     // A finishing blow throws the body at tens of metres a second: every part sweeps, or the
     // heavy hips go through the ground and stay lodged under it.
     part->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+    part->SetSleepSpeeds(kCorpseSleepLinear, kCorpseSleepAngular);
     part->WakeUp();
   }
 }
@@ -54,6 +55,8 @@ void RagdollHandler::ResetDrag() {
     if (ragdoll[i]) ragdoll[i]->SetDrag(oldDrags[i]);
   for (size_t i = 0; i < ragdoll.size() && i < oldModes.size(); ++i)
     if (ragdoll[i]) ragdoll[i]->SetCollisionDetectionMode(oldModes[i]);
+  for (auto& part : ragdoll)
+    if (part) part->SetSleepSpeeds(-1.0f, -1.0f);
 }
 
 void RagdollHandler::SetLimp(bool limp) {
@@ -61,6 +64,7 @@ void RagdollHandler::SetLimp(bool limp) {
     if (!part) continue;
     part->SetSolverIterations(limp ? kLimpSolverIterations : liveSolverIterations);
     part->SetSleepDelay(limp ? kLimpSleepDelay : -1.0f);
+    if (!limp) part->SetSleepSpeeds(-1.0f, -1.0f);
     if (!limp) part->WakeUp();
   }
 }

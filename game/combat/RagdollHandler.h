@@ -28,6 +28,11 @@ class RagdollHandler : public engine::Component {
   // corpse sleeps soon instead of after the usual two seconds.
   static constexpr int kLimpSolverIterations = 4;
   static constexpr float kLimpSleepDelay = 0.3f;
+  // A dead limb lying on the ground may keep rolling slowly about its own length against its
+  // joints; that much still counts as lying still. Only corpses: a waiting enemy is left as it
+  // was, so the fight it starts is the same.
+  static constexpr float kCorpseSleepLinear = 0.3f;
+  static constexpr float kCorpseSleepAngular = 4.0f;
 
   void ChangeTriggerColliders(bool value);
   // Every part free and damped with the director's finalDrag.

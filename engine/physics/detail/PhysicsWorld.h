@@ -13,10 +13,21 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/physics/detail/PhysicsObjects.h"
 
 namespace engine {
+
+// The speeds below which a body counts as still, unless the body sets its own.
+constexpr float kSleepLinear = 0.3f;
+constexpr float kSleepAngular = 0.4f;
+inline float SleepLinearOf(const Rigidbody* rb) {
+  return rb->sleepLinearSpeed() >= 0.0f ? rb->sleepLinearSpeed() : kSleepLinear;
+}
+inline float SleepAngularOf(const Rigidbody* rb) {
+  return rb->sleepAngularSpeed() >= 0.0f ? rb->sleepAngularSpeed() : kSleepAngular;
+}
 
 class PhysicsWorld : public WorldSystem {
  public:

@@ -48,16 +48,20 @@ TEST(FighterCorpseTest, AnUndrivenBodyIsLimpAndAFightingOneIsNot) {
   for (const auto& part : body->ragdoll) {
     EXPECT_EQ(part->solverIterations(), RagdollHandler::kLimpSolverIterations);
     EXPECT_FLOAT_EQ(part->sleepDelay(), RagdollHandler::kLimpSleepDelay);
+    EXPECT_LT(part->sleepAngularSpeed(), 0.0f) << "a waiting body sleeps as usual";
   }
   enemy->SetEnabled(true);  // the fight begins
   for (const auto& part : body->ragdoll) {
     EXPECT_EQ(part->solverIterations(), live) << part->gameObject()->name();
     EXPECT_LT(part->sleepDelay(), 0.0f) << part->gameObject()->name();
+    EXPECT_LT(part->sleepAngularSpeed(), 0.0f) << part->gameObject()->name();
     EXPECT_FALSE(part->IsSleeping()) << part->gameObject()->name() << " was left asleep";
   }
   enemy->Die();
-  for (const auto& part : body->ragdoll)
+  for (const auto& part : body->ragdoll) {
     EXPECT_EQ(part->solverIterations(), RagdollHandler::kLimpSolverIterations);
+    EXPECT_FLOAT_EQ(part->sleepAngularSpeed(), RagdollHandler::kCorpseSleepAngular);
+  }
 }
 
 // The finishing blows throw the head or the body at up to a few hundred metres a second, some
@@ -98,6 +102,53 @@ TEST(FighterCorpseTest, AThrownCorpseStaysAboveTheGround) {
     }
     EXPECT_GT(lowest, -0.05f) << "a part went into the ground";
     EXPECT_TRUE(body->ragdoll[0]->isKinematic()) << "the hips froze";
+  }
+}
+
+// Killed in place and carried off as the level does, a corpse flops down and then lies still
+// for good before its hips freeze, so that it costs nothing for the rest of the level.
+TEST(FighterCorpseTest, ACorpseFallsThenSleepsBeforeItsHipsFreeze) {
+  struct Throw {
+    const char* name;
+    glm::vec3 push;  // on the body: forward, up
+  };
+  const Throw throws[] = {
+      {"only the death's own push", {0.0f, 0.0f, 0.0f}},
+      {"body forward and up", {100.0f, 40.0f, 0.0f}},
+      {"body back", {-40.0f, 5.0f, 0.0f}},
+  };
+  for (const Throw& t : throws) {
+    SCOPED_TRACE(t.name);
+    vorn_test::TestWorld tw;
+    auto [root, enemy, body, mover] = Enemy(tw);
+    root->SetActive(true);
+    enemy->SetEnabled(true);
+    tw.Seconds(1.0);
+    engine::GameObject* deadPoint = tw.New("DeadPoint");
+    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
+    mover->deadPoint = deadPoint;
+    const float standingHips = body->ragdoll[0]->position().y;
+    enemy->Die();
+    mover->Die();
+    const glm::vec3 forward = root->transform()->forward();
+    enemy->MyBody->AddForce(t.push.x * forward + glm::vec3(0.0f, t.push.y, 0.0f),
+                            engine::ForceMode::VelocityChange);
+    auto allAsleep = [&] {
+      for (const auto& p : body->ragdoll)
+        if (!p->isKinematic() && !p->IsSleeping()) return false;
+      return true;
+    };
+    double asleepAt = -1.0;
+    for (double s = 0.0; s < game::GyroMoveController::kDeadFreeSeconds - 0.2; s += 0.1) {
+      tw.Seconds(0.1);
+      if (allAsleep()) {
+        asleepAt = s + 0.1;
+        break;
+      }
+    }
+    ASSERT_GT(asleepAt, 0.0) << "still awake when the hips freeze";
+    EXPECT_GE(asleepAt, 0.5) << "asleep before it could fall";
+    EXPECT_LT(body->ragdoll[0]->position().y, 0.6f * standingHips) << "asleep standing up";
   }
 }
 

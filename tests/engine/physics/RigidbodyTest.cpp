@@ -145,6 +145,39 @@ TEST_F(RigidbodyTest, ASleepDelayLetsAStillBodySleepSoonerButNotWhileItMoves) {
   }
 }
 
+TEST_F(RigidbodyTest, RaisedSleepSpeedsLetASlowlyTurningBodySleepButNotADriftingOne) {
+  struct Case {
+    const char* what;
+    float linear, angular;  // the body's sleep speeds (negative: the world's)
+    glm::vec3 drift;
+    glm::vec3 spin;
+    bool asleep;
+  };
+  const Case cases[] = {
+      {"usual speeds, turning at 1 rad/s", -1.0f, -1.0f, {0, 0, 0}, {0, 1, 0}, false},
+      {"raised turn speed, turning at 1 rad/s", -1.0f, 2.0f, {0, 0, 0}, {0, 1, 0}, true},
+      {"raised turn speed, turning at 3 rad/s", -1.0f, 2.0f, {0, 0, 0}, {0, 3, 0}, false},
+      {"raised turn speed, drifting at 0.5 m/s", -1.0f, 2.0f, {0.5f, 0, 0}, {0, 0, 0}, false},
+      {"raised move speed, drifting at 0.5 m/s", 1.0f, -1.0f, {0.5f, 0, 0}, {0, 0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    TestWorld world;
+    engine::GameObject* ball = world.New("Ball");
+    ball->transform()->SetPosition({0, 5, 0});
+    ball->AddComponent<engine::SphereCollider>();
+    auto* rb = ball->AddComponent<engine::Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0.0f);
+    rb->SetSleepDelay(0.1f);
+    rb->SetSleepSpeeds(c.linear, c.angular);
+    // Nothing slows it in empty space: it keeps its speeds until it sleeps.
+    rb->SetVelocity(c.drift);
+    rb->SetAngularVelocity(c.spin);
+    world.Seconds(0.5);
+    EXPECT_EQ(rb->IsSleeping(), c.asleep) << c.what;
+  }
+}
+
 TEST_F(RigidbodyTest, TransformSetByCodeMovesTheBody) {
   Ground();
   auto* rb = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1.0f));
