@@ -61,7 +61,7 @@ void RagdollItem::OnCollisionEnter(const engine::Collision& collision) {
   const Strike strike = StrikeOf(parent.get(), rigidbody.get());
   if (strike.kind == Strike::Kind::TooSlow)
     SlowBlowCue::OnTooSlow(strike, gameObject(), victim, ContactPoint(collision, *struck));
-  if (strike.kind != Strike::Kind::Blow) return;
+  if (strike.kind != Strike::Kind::Blow || !TakesBlows(victim)) return;
   Vorn_DollController* striker = strike.striker;
   const glm::vec3 velocity = strike.velocity;
   const float speed = strike.speed;

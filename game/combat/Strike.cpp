@@ -30,6 +30,10 @@ Strike StrikeOf(const RagdollHandler* body, const engine::Rigidbody* part) {
   return strike;
 }
 
+bool TakesBlows(const Vorn_DollController* victim) {
+  return !victim || victim->isLife;
+}
+
 engine::GameObject* SlowBlowCue::OnTooSlow(const Strike& strike, const engine::GameObject* part,
                                            const Vorn_DollController* touched,
                                            const glm::vec3& point) {

@@ -34,6 +34,11 @@ struct Strike {
 // strike, and the part's velocity against its MinHitVelocity.
 Strike StrikeOf(const RagdollHandler* body, const engine::Rigidbody* part);
 
+// Whether a blow on this fighter counts. A beaten body lying or flying about is no longer in
+// the fight: hitting it deals nothing, shows nothing and feeds no combo. A part with no fighter
+// (a prop) takes blows as before.
+bool TakesBlows(const Vorn_DollController* victim);
+
 // A small puff and a short "too slow" where a limb of this fighter that is being pushed toward
 // a target (one at least `minReach` from its rest point) touched its opponent too slowly to
 // count, so that the player learns that a blow needs a swing. It does no damage. At most one

@@ -25,7 +25,7 @@ void Vorn_Weapon::OnCollisionEnter(const engine::Collision& collision) {
   const Strike strike = StrikeOf(parent.get(), rigidbody.get());
   if (strike.kind == Strike::Kind::TooSlow)
     SlowBlowCue::OnTooSlow(strike, nullptr, victim, RagdollItem::ContactPoint(collision, *struck));
-  if (strike.kind != Strike::Kind::Blow) return;
+  if (strike.kind != Strike::Kind::Blow || !TakesBlows(victim)) return;
   Vorn_DollController* striker = strike.striker;
 
   const float damage = damageModificator * striker->Damage * (1.0f - struck->resist);

@@ -216,6 +216,11 @@ engine::Routine UI_Vorn_MainCanvas::NextEnemy() {
   co_await engine::WaitForSeconds(2.0);
   if (!enemy) co_return;
   enemy->SetEnabled(true);
+  // The bar passes to the new enemy; the beaten ones let go of it, so that nothing their
+  // bodies still go through can write over the new enemy's health.
+  for (const engine::Ref<Vorn_DollController>& other : enemyDollControllers)
+    if (other && other.get() != enemy.get() && other->hp_slider.get() == hp_EnemySlider.get())
+      other->hp_slider = nullptr;
   enemy->hp_slider = hp_EnemySlider;
   enemy->UpdateUI();
   BeginFight();

@@ -6,6 +6,7 @@
 
 #include "engine/core/RunReport.h"
 #include "game/FightFixture.h"
+#include "game/combat/SliderHandler.h"
 #include "game/combat/Strike.h"
 #include "game/combat/Vorn_Weapon.h"
 
@@ -287,6 +288,51 @@ TEST_F(WhoStrikesTest, ADeadFighterDealsNoDamageEvenStillCountedAsFighting) {
   ASSERT_TRUE(enemy->fighting);
   Strike(Item(enemy, 0), Item(player, 0), {-30, 0, 0});
   EXPECT_FLOAT_EQ(Lost(player), 0.0f);
+}
+
+TEST_F(WhoStrikesTest, ABeatenBodyTakesNoBlowsAndLeavesTheNextEnemysBarAlone) {
+  player->Damage = 500;
+  Strike(playerFist, enemyChest, {12, 0, 0});
+  ASSERT_FALSE(enemy->isLife);
+  Vorn_DollController* next = Enemy(1);
+  ASSERT_EQ(director->enemyDollController(), next);
+  tw.Seconds(2.5);  // the next enemy walks in and takes the bar
+  ASSERT_TRUE(next->isActiveAndEnabled());
+  game::SliderHandler* bar = next->hp_slider.get();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(enemy->hp_slider.get(), nullptr) << "the beaten one lets go of the bar";
+  next->ChangeHP(-10.0f);
+  LetEffectExpire();
+  const std::string shown = bar->shownText();
+  const float dealt = director->damageDealt();
+  const int blows = director->blowCount();
+  const float combo0 = combo->amount;
+  const float corpseHP = enemy->currentHP;
+  // The player's fist into the corpse, by fist and by weapon, and a scripted hit on it.
+  player->Damage = 5;
+  Strike(playerFist, Item(enemy, 0), {30, 0, 0});
+  engine::GameObject* club = tw.New("Club");
+  auto* rb = club->AddComponent<engine::Rigidbody>();
+  rb->SetUseGravity(false);
+  club->AddComponent<engine::BoxCollider>();
+  auto* weapon = club->AddComponent<game::Vorn_Weapon>();
+  weapon->parent = player->GetComponent<game::RagdollHandler>();
+  tw.Frame();
+  rb->SetVelocity({30, 0, 0});
+  engine::Collision c;
+  c.collider = Item(enemy, 1)->GetComponent<engine::Collider>();
+  c.gameObject = Item(enemy, 1)->gameObject();
+  c.relativeVelocity = {30, 0, 0};
+  c.contacts.push_back({Item(enemy, 1)->transform()->position(), {-1, 0, 0}});
+  weapon->OnCollisionEnter(c);
+  enemy->ChangeHP(-7.0f);
+  EXPECT_FLOAT_EQ(enemy->currentHP, corpseHP) << "a corpse's health stays as its death left it";
+  enemy->DieByFatality();  // its death sequence going on
+  EXPECT_EQ(bar->shownText(), shown) << "the next enemy's bar keeps its health";
+  EXPECT_FLOAT_EQ(director->damageDealt(), dealt);
+  EXPECT_EQ(director->blowCount(), blows);
+  EXPECT_FLOAT_EQ(combo->amount, combo0);
+  EXPECT_EQ(director->clone, nullptr) << "no hit effect";
 }
 
 TEST_F(BlowTest, ATouchTooSlowToCountShowsTheCueAndDoesNoDamage) {
