@@ -37,21 +37,22 @@ void Scene::Register(Component* c) {
     if (c->callbacks_ & (1u << k)) callbackLists_[k].push_back(c);
 }
 
+std::vector<Component*>::iterator Scene::FirstUnstartedFrom(std::uint64_t order) {
+  return std::lower_bound(unstarted_.begin(), unstarted_.end(), order,
+                          [](const Component* e, std::uint64_t o) { return e->order_ < o; });
+}
+
 void Scene::AddUnstarted(Component* c) {
   if (c->started_) return;
   // Mostly the newest component; one enabled later goes back in its place.
-  auto it =
-      std::lower_bound(unstarted_.begin(), unstarted_.end(), c->order_,
-                       [](const Component* e, std::uint64_t order) { return e->order_ < order; });
+  auto it = FirstUnstartedFrom(c->order_);
   if (it != unstarted_.end() && *it == c) return;
   unstarted_.insert(it, c);
 }
 
 bool Scene::RemoveUnstarted(Component* c) {
   if (c->started_) return false;
-  auto it =
-      std::lower_bound(unstarted_.begin(), unstarted_.end(), c->order_,
-                       [](const Component* e, std::uint64_t order) { return e->order_ < order; });
+  auto it = FirstUnstartedFrom(c->order_);
   if (it == unstarted_.end() || *it != c) return false;
   unstarted_.erase(it);
   return true;

@@ -49,6 +49,8 @@ class Scene {
   void Register(Component* c);
   void AddUnstarted(Component* c);
   bool RemoveUnstarted(Component* c);  // true when it was there
+  // The first unstarted component added at or after that place in the order.
+  std::vector<Component*>::iterator FirstUnstartedFrom(std::uint64_t order);
   void ForgetDying(Component* c);
 
   std::string name_;

@@ -249,14 +249,12 @@ void World::RunStarts() {
     auto& list = scene->unstarted_;
     // In the order the components were added. A Start may wake, destroy or move others, so the
     // next one is looked up each time: the first after the one just looked at.
-    std::uint64_t after = 0;
+    std::uint64_t next = 0;
     while (true) {
-      auto it = std::upper_bound(
-          list.begin(), list.end(), after,
-          [](std::uint64_t order, const Component* c) { return order < c->order_; });
+      auto it = scene->FirstUnstartedFrom(next);
       if (it == list.end()) break;
       Component* c = *it;
-      after = c->order_;
+      next = c->order_ + 1;
       list.erase(it);
       // One disabled or switched off since comes back with its next OnEnable.
       if (c->enabled_ && !c->pendingDestroy_ && c->gameObject_->activeInHierarchy_) {

@@ -30,20 +30,17 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* o0, const btCollisionObj
     return false;  // a trigger reports bodies only
   }
   // Bullet asks again every step for every pair whose bounds overlap, most of them a fighter's
-  // own parts, which the layers turn down: ask the layers before any look-up.
-  bool layersMeet = false;
+  // own parts, which the layers turn down: the colliders are asked before the jointed-neighbour
+  // look-up.
+  bool mayTouch = false;
   for (const Collider* a : p0->colliders)
-    for (const Collider* b : p1->colliders)
-      layersMeet = layersMeet || LayersCollide(a->impl()->layer, b->impl()->layer);
-  if (!layersMeet) return false;
+    for (const Collider* b : p1->colliders) mayTouch = mayTouch || CollidersMayTouch(a, b);
+  if (!mayTouch) return false;
   if (p0->body && p1->body && !jointExcluded_.empty()) {
     auto it = jointExcluded_.find(p0->body->owner);
     if (it != jointExcluded_.end() && it->second.count(p1->body->owner)) return false;
   }
-  for (const Collider* a : p0->colliders)
-    for (const Collider* b : p1->colliders)
-      if (CollidersMayTouch(a, b)) return true;
-  return false;
+  return true;
 }
 
 void PhysicsWorld::Refilter(btCollisionObject* obj) {

@@ -45,7 +45,7 @@ class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
     lastW_ = w;
     for (int i = 0; i < 3; ++i) {
       btRotationalLimitMotor2* m = getRotationalLimitMotor(i);
-      if (m->m_currentLimit != 4 || m->m_enableMotor || m->m_enableSpring) continue;
+      if (m->m_currentLimit != kBetweenLimits || m->m_enableMotor || m->m_enableSpring) continue;
       // Inside the limits the low error is positive and the high one negative.
       const btScalar room = btMin(m->m_currentLimitError, -m->m_currentLimitErrorHi);
       const btVector3 axis = getAxis(i);
@@ -62,6 +62,8 @@ class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
   // kept, and some room besides.
   static constexpr btScalar kSpeedFactor = 10.0f;
   static constexpr btScalar kMargin = 0.15f;
+  // Bullet's m_currentLimit for an axis inside both its limits, both rows given.
+  static constexpr int kBetweenLimits = 4;
   const float* stepDt_;
   btVector3 lastW_{0, 0, 0};
 };

@@ -51,12 +51,13 @@ void RagdollHandler::ActivateRagdoll() {
 }
 
 void RagdollHandler::ResetDrag() {
-  for (size_t i = 0; i < ragdoll.size() && i < oldDrags.size(); ++i)
-    if (ragdoll[i]) ragdoll[i]->SetDrag(oldDrags[i]);
-  for (size_t i = 0; i < ragdoll.size() && i < oldModes.size(); ++i)
-    if (ragdoll[i]) ragdoll[i]->SetCollisionDetectionMode(oldModes[i]);
-  for (auto& part : ragdoll)
-    if (part) part->SetSleepSpeeds(-1.0f, -1.0f);
+  for (size_t i = 0; i < ragdoll.size(); ++i) {
+    engine::Rigidbody* part = ragdoll[i].get();
+    if (!part) continue;
+    if (i < oldDrags.size()) part->SetDrag(oldDrags[i]);
+    if (i < oldModes.size()) part->SetCollisionDetectionMode(oldModes[i]);
+    part->SetSleepSpeeds(-1.0f, -1.0f);
+  }
 }
 
 void RagdollHandler::SetLimp(bool limp) {
@@ -64,8 +65,10 @@ void RagdollHandler::SetLimp(bool limp) {
     if (!part) continue;
     part->SetSolverIterations(limp ? kLimpSolverIterations : liveSolverIterations);
     part->SetSleepDelay(limp ? kLimpSleepDelay : -1.0f);
-    if (!limp) part->SetSleepSpeeds(-1.0f, -1.0f);
-    if (!limp) part->WakeUp();
+    if (!limp) {
+      part->SetSleepSpeeds(-1.0f, -1.0f);
+      part->WakeUp();
+    }
   }
 }
 

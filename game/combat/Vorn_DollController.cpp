@@ -93,8 +93,8 @@ void Vorn_DollController::ChangeHP(float add_value) {
   const bool damage = add_value < 0.0f;
   // Without a director there is no fight, so nothing can hurt.
   if (damage && (!director || !director->fightBegin)) return;
-  // A beaten fighter takes no more damage: its health stays at 0 (the floor of 1 below is for
-  // the living) and the enemy bar, which the next enemy has taken over, is left alone.
+  // A beaten fighter takes no more damage: its health stays as its death left it, and the enemy
+  // bar, which the next enemy takes over, is left alone.
   if (damage && !isLife) return;
   if (damage && currentHP == maxHp && faceController) faceController->StartFight();
   if (damage) {
