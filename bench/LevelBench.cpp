@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/HeadlessRun.h"
+
 #include "content/FightLayers.h"
 #include "content/fighters/FighterTemplates.h"
 #include "engine/canvas/Canvas.h"
@@ -63,23 +65,7 @@ bool OutcomeReached() {
 
 // The level as the headless program plays it: --autoplay --until-outcome --seed 3.
 void PrepareLevelRun() {
-  engine::Prefs::OpenInMemory();
-  engine::Input::Reset();
-  engine::Random::InitState(3);
-  engine::Application::SetHeadless(true);
-  engine::Screen::SetResolution(540, 960);
-  engine::CommandLine::Clear();
-  engine::CommandLine::Set("seed", "3");
-  engine::CommandLine::Set("autoplay");
-  engine::CommandLine::Set("until-outcome");
-  engine::CommandLine::Set("headless");
-  engine::RunReport::Clear();
-}
-
-void EndLevelRun() {
-  engine::CommandLine::Clear();
-  engine::Application::SetHeadless(false);
-  engine::Log::SetConsoleEnabled(true);
+  vorn_bench::PrepareHeadlessRun({"autoplay", "until-outcome"});
 }
 
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
@@ -111,7 +97,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
     bodies = engine::Physics::bodyCount();
     sleeping = engine::Physics::sleepingBodyCount();
   }
-  EndLevelRun();
+  vorn_bench::EndHeadlessRun();
   if (frames == 0) return;
   state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
   state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
@@ -152,7 +138,7 @@ void BM_HudLayout(benchmark::State& state) {
       state.counters["elements"] = static_cast<double>(elements);
     }
   }
-  EndLevelRun();
+  vorn_bench::EndHeadlessRun();
 }
 BENCHMARK(BM_HudLayout)->Unit(benchmark::kMicrosecond);
 
@@ -175,7 +161,7 @@ void BM_LevelRender(benchmark::State& state) {
   std::unique_ptr<engine::Display> display = engine::Display::Open(options, &error);
   if (!display) {
     state.SkipWithError(("skipped, no GL context: " + error).c_str());
-    EndLevelRun();
+    vorn_bench::EndHeadlessRun();
     return;
   }
   {
@@ -203,7 +189,7 @@ void BM_LevelRender(benchmark::State& state) {
   }
   display.reset();
   engine::Settings::OpenInMemory();
-  EndLevelRun();
+  vorn_bench::EndHeadlessRun();
 }
 BENCHMARK(BM_LevelRender)
     ->ArgName("msaa")

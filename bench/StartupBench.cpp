@@ -12,37 +12,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/CommandLine.h"
-#include "engine/core/Input.h"
+#include "bench/HeadlessRun.h"
+
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
-#include "engine/core/Random.h"
-#include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace {
-
-void PrepareRun() {
-  engine::Prefs::OpenInMemory();
-  engine::Input::Reset();
-  engine::Random::InitState(3);
-  engine::Application::SetHeadless(true);
-  engine::Screen::SetResolution(540, 960);
-  engine::CommandLine::Clear();
-  engine::CommandLine::Set("seed", "3");
-  engine::CommandLine::Set("headless");
-  engine::RunReport::Clear();
-}
 
 void BM_Startup(benchmark::State& state, const char* scene, int frames) {
   static std::map<std::string, double> coldSeconds;
   engine::Log::SetConsoleEnabled(false);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    PrepareRun();
+    vorn_bench::PrepareHeadlessRun();
     {
       engine::World world;
       if (!engine::SceneManager::LoadSceneImmediate(scene)) {
@@ -56,9 +39,7 @@ void BM_Startup(benchmark::State& state, const char* scene, int frames) {
     coldSeconds.emplace(scene, wall);
     state.SetIterationTime(wall);
   }
-  engine::CommandLine::Clear();
-  engine::Application::SetHeadless(false);
-  engine::Log::SetConsoleEnabled(true);
+  vorn_bench::EndHeadlessRun();
   if (auto it = coldSeconds.find(scene); it != coldSeconds.end())
     state.counters["coldMs"] = 1e3 * it->second;
 }

@@ -30,6 +30,26 @@ struct Enemy {
     mover = root->GetComponent<game::GyroMoveController>();
   }
 
+  // In the fight for a second, then killed and carried off to the side as the level does.
+  // Returns the hips' height while it stood.
+  float FightThenKill(vorn_test::TestWorld& tw) const {
+    root->SetActive(true);
+    enemy->SetEnabled(true);
+    tw.Seconds(1.0);
+    engine::GameObject* deadPoint = tw.New("DeadPoint");
+    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
+    mover->deadPoint = deadPoint;
+    const float standingHips = body->ragdoll[0]->position().y;
+    enemy->Die();
+    mover->Die();
+    return standingHips;
+  }
+  // A finishing blow's throw of one part: push.x forward, push.y up.
+  void Throw(engine::Rigidbody* part, glm::vec3 push) const {
+    part->AddForce(push.x * root->transform()->forward() + glm::vec3(0.0f, push.y, 0.0f),
+                   engine::ForceMode::VelocityChange);
+  }
+
   engine::GameObject* root = nullptr;
   game::Vorn_DollController* enemy = nullptr;
   RagdollHandler* body = nullptr;
@@ -80,20 +100,10 @@ TEST(FighterCorpseTest, AThrownCorpseStaysAboveTheGround) {
   for (const Throw& t : throws) {
     SCOPED_TRACE(t.name);
     vorn_test::TestWorld tw;
-    auto [root, enemy, body, mover] = Enemy(tw);
-    root->SetActive(true);
-    enemy->SetEnabled(true);
-    tw.Seconds(1.0);
-    // Carried off to the side while it flies, as the level does.
-    engine::GameObject* deadPoint = tw.New("DeadPoint");
-    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
-    mover->deadPoint = deadPoint;
-    enemy->Die();
-    mover->Die();
-    const glm::vec3 forward = root->transform()->forward();
-    engine::Rigidbody* part = t.head ? enemy->MyHead.get() : enemy->MyBody.get();
-    part->AddForce(t.push.x * forward + glm::vec3(0.0f, t.push.y, 0.0f),
-                   engine::ForceMode::VelocityChange);
+    const Enemy e(tw);
+    RagdollHandler* body = e.body;
+    e.FightThenKill(tw);  // carried off to the side while it flies
+    e.Throw(t.head ? e.enemy->MyHead.get() : e.enemy->MyBody.get(), t.push);
     float lowest = 1e9f;
     const double freeze = game::GyroMoveController::kDeadFreeSeconds;
     for (double s = 0.0; s < freeze + 0.1; s += 0.1) {
@@ -120,19 +130,10 @@ TEST(FighterCorpseTest, ACorpseFallsThenSleepsBeforeItsHipsFreeze) {
   for (const Throw& t : throws) {
     SCOPED_TRACE(t.name);
     vorn_test::TestWorld tw;
-    auto [root, enemy, body, mover] = Enemy(tw);
-    root->SetActive(true);
-    enemy->SetEnabled(true);
-    tw.Seconds(1.0);
-    engine::GameObject* deadPoint = tw.New("DeadPoint");
-    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
-    mover->deadPoint = deadPoint;
-    const float standingHips = body->ragdoll[0]->position().y;
-    enemy->Die();
-    mover->Die();
-    const glm::vec3 forward = root->transform()->forward();
-    enemy->MyBody->AddForce(t.push.x * forward + glm::vec3(0.0f, t.push.y, 0.0f),
-                            engine::ForceMode::VelocityChange);
+    const Enemy e(tw);
+    RagdollHandler* body = e.body;
+    const float standingHips = e.FightThenKill(tw);
+    e.Throw(e.enemy->MyBody.get(), t.push);
     auto allAsleep = [&] {
       for (const auto& p : body->ragdoll)
         if (!p->isKinematic() && !p->IsSleeping()) return false;
