@@ -25,7 +25,12 @@ btTransform PhysicsWorld::BodyTransformFromScene(const RigidbodyImpl& b) const {
 
 void PhysicsWorld::AddBodyToWorld(RigidbodyImpl& b) {
   if (b.inWorld) return;
-  dynamics_->addRigidBody(b.body.get(), 1, -1);
+  // Pairs are judged by the overlap filter alone; the groups only steer the sweeps of
+  // continuous collision, which test what their body's mask names.
+  const bool sweepsStaticOnly =
+      b.owner->collisionDetectionMode() == CollisionDetectionMode::Continuous;
+  dynamics_->addRigidBody(b.body.get(), kBodyFilterGroup,
+                          sweepsStaticOnly ? kStaticFilterGroup : kAllFilterGroups);
   b.inWorld = true;
   if (b.owner->isKinematic()) b.body->forceActivationState(DISABLE_DEACTIVATION);
   if (!b.owner->useGravity() || b.owner->isKinematic()) b.body->setGravity(btVector3(0, 0, 0));
@@ -79,7 +84,13 @@ void PhysicsWorld::ApplyBodySettings(RigidbodyImpl& b) {
       !b.phys.colliders.empty()) {
     float r = 1e9f;
     for (Collider* col : b.phys.colliders) r = std::min(r, col->impl()->innerRadius);
-    body->setCcdMotionThreshold(r * 0.5f);
+    // Against moving bodies a part sweeps once it moves half its radius in a step: a fast fist
+    // must meet a head, and the sweep's predictive contact is part of how a blow lands. Against
+    // static colliders alone it only has to stop short of going in further than it is thick,
+    // which the contact then pushes out.
+    const bool dynamicToo =
+        rb->collisionDetectionMode() == CollisionDetectionMode::ContinuousDynamic;
+    body->setCcdMotionThreshold(dynamicToo ? r * 0.5f : r * 2.0f);
     body->setCcdSweptSphereRadius(r * 0.8f);
   } else {
     body->setCcdMotionThreshold(0);

@@ -88,7 +88,9 @@ void PhysicsWorld::AddStaticObject(Collider* c) {
   ci.phys.colliders = {c};
   ci.phys.trigger = c->isTrigger();
   ci.object->setUserPointer(&ci.phys);
-  dynamics_->addCollisionObject(ci.object.get(), 1, -1);
+  // Solid statics are what a body that sweeps against static colliders only may meet.
+  dynamics_->addCollisionObject(
+      ci.object.get(), c->isTrigger() ? kBodyFilterGroup : kStaticFilterGroup, kAllFilterGroups);
   statics_.push_back(c);
 }
 
@@ -118,7 +120,7 @@ void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* body) {
     ci.phys.trigger = true;
     ci.object->setUserPointer(&ci.phys);
     ci.object->setWorldTransform(ColliderWorldFrame(c));
-    dynamics_->addCollisionObject(ci.object.get(), 1, -1);
+    dynamics_->addCollisionObject(ci.object.get(), kBodyFilterGroup, kAllFilterGroups);
     b.triggers.push_back(c);
   } else {
     b.phys.colliders.push_back(c);

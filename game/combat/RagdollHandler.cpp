@@ -42,9 +42,10 @@ void RagdollHandler::ActivateRagdoll() {
     if (!part) continue;
     part->SetIsKinematic(false);
     part->SetDrag(drag);
-    // A finishing blow throws the body at tens of metres a second: every part sweeps, or the
-    // heavy hips go through the ground and stay lodged under it.
-    part->SetCollisionDetectionMode(engine::CollisionDetectionMode::ContinuousDynamic);
+    // A finishing blow throws the body at tens of metres a second: every part sweeps against
+    // the ground, or the heavy hips go through it and stay lodged under it. Only the ground:
+    // a corpse strikes nobody, and its sweeps were most of a level's.
+    part->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
     part->SetSleepSpeeds(kCorpseSleepLinear, kCorpseSleepAngular);
     part->WakeUp();
   }

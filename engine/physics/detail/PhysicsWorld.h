@@ -29,6 +29,12 @@ inline float SleepAngularOf(const Rigidbody* rb) {
   return rb->sleepAngularSpeed() >= 0.0f ? rb->sleepAngularSpeed() : kSleepAngular;
 }
 
+// Bullet's filter groups, read only by the sweeps of continuous collision (the overlap filter
+// decides every pair): a body that sweeps against static colliders alone masks the rest out.
+constexpr int kBodyFilterGroup = 1;
+constexpr int kStaticFilterGroup = 2;
+constexpr int kAllFilterGroups = -1;
+
 class PhysicsWorld : public WorldSystem {
  public:
   // Contact points flicker between steps; a pair stays in contact through a gap this long.

@@ -225,23 +225,44 @@ TEST_F(ContactTest, LayerChangedAtRunTimeIsHonoured) {
   EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
+// A small body at 150 m/s moves 3 m a step: only a sweep meets a wall 0.1 m thick. Continuous
+// sweeps against static colliders only; ContinuousDynamic against bodies too.
 TEST_F(ContactTest, FastSmallBodyNeedsContinuousDetectionToHitAThinWall) {
-  const engine::CollisionDetectionMode modes[] = {engine::CollisionDetectionMode::Discrete,
-                                                  engine::CollisionDetectionMode::Continuous};
-  for (auto mode : modes) {
+  using Mode = engine::CollisionDetectionMode;
+  struct Case {
+    const char* name;
+    Mode mode;
+    bool wallIsABody;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"discrete, static wall", Mode::Discrete, false, false},
+      {"continuous, static wall", Mode::Continuous, false, true},
+      {"continuous dynamic, static wall", Mode::ContinuousDynamic, false, true},
+      {"discrete, wall body", Mode::Discrete, true, false},
+      {"continuous, wall body", Mode::Continuous, true, false},
+      {"continuous dynamic, wall body", Mode::ContinuousDynamic, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TestWorld world;
     engine::GameObject* wall = world.New("Wall");
     wall->AddComponent<engine::BoxCollider>()->SetSize({0.1f, 4, 4});
+    if (c.wallIsABody) {
+      auto* wallBody = wall->AddComponent<engine::Rigidbody>();
+      wallBody->SetMass(1000.0f);
+      wallBody->SetUseGravity(false);
+    }
     engine::GameObject* bullet = world.New("Bullet");
     bullet->transform()->SetPosition({-2, 0, 0});
     bullet->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
     auto* rb = bullet->AddComponent<engine::Rigidbody>();
     rb->SetUseGravity(false);
-    rb->SetCollisionDetectionMode(mode);
+    rb->SetCollisionDetectionMode(c.mode);
     auto* log = bullet->AddComponent<ContactRecorder>();
     rb->SetVelocity({150, 0, 0});
     world.Steps(5);
-    if (mode == engine::CollisionDetectionMode::Discrete) {
+    if (!c.stopped) {
       EXPECT_GT(bullet->transform()->position().x, 1.0f) << "tunnels through between two steps";
       EXPECT_TRUE(log->enters.empty());
     } else {
