@@ -41,6 +41,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/combat/RagdollHandler.h"
 #include "game/combat/Vorn_DollController.h"
+#include "game/match/GyroMoveController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 
 namespace {
@@ -251,5 +252,70 @@ BENCHMARK(BM_Fighters)
     ->Args({0, 8})
     ->Args({2, 2})
     ->Unit(benchmark::kMicrosecond);
+
+// A corpse's first seconds, from the killing blow to the freeze at the hips and a while after:
+// an enemy fights a second on the level's ground, is killed, carried off and thrown as a
+// finishing blow throws it. Reports the physics time of a step over those seconds and how long
+// the body took to lie asleep.
+void BM_CorpseFirstSeconds(benchmark::State& state) {
+  struct Throw {
+    glm::vec3 push;  // forward, up
+    bool head;
+  };
+  const Throw throws[] = {
+      {{0.0f, 0.0f, 0.0f}, false},      // the death's own push
+      {{100.0f, 40.0f, 0.0f}, false},   // the body forward and up
+      {{300.0f, -150.0f, 0.0f}, true},  // the head down and forward
+  };
+  const Throw& t = throws[state.range(0)];
+  constexpr int kSteps = 200;  // 4 s: past the freeze
+  engine::Log::SetConsoleEnabled(false);
+  double cpuSeconds = 0.0;
+  std::int64_t steps = 0;
+  double asleepAfter = 0.0;
+  for (auto _ : state) {
+    engine::World world;
+    content::SetUpFightLayers();
+    engine::GameObject* ground = engine::NewGameObject("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({400, 1, 400});
+    engine::GameObject* root = engine::Instantiate(content::BrawlerTemplate());
+    auto* fighter = root->GetComponent<game::Vorn_DollController>();
+    auto* body = root->GetComponent<game::RagdollHandler>();
+    auto* mover = root->GetComponent<game::GyroMoveController>();
+    root->SetActive(true);
+    fighter->SetEnabled(true);
+    for (int i = 0; i < 50; ++i) world.RunFrame(kStep);
+    engine::GameObject* deadPoint = engine::NewGameObject("DeadPoint");
+    deadPoint->transform()->SetPosition(root->transform()->position() + glm::vec3(3.6f, 0, -2.5f));
+    mover->deadPoint = deadPoint;
+    fighter->Die();
+    mover->Die();
+    engine::Rigidbody* part = t.head ? fighter->MyHead.get() : fighter->MyBody.get();
+    part->AddForce(t.push.x * root->transform()->forward() + glm::vec3(0.0f, t.push.y, 0.0f),
+                   engine::ForceMode::VelocityChange);
+    int awakeSteps = 0;
+    const double cpuStart = ThreadCpuSeconds();
+    for (int i = 0; i < kSteps; ++i) {
+      world.RunFrame(kStep);
+      if (engine::Physics::sleepingBodyCount() + 1 < static_cast<int>(body->ragdoll.size()))
+        awakeSteps = i + 1;
+    }
+    const double cpu = ThreadCpuSeconds() - cpuStart;
+    state.SetIterationTime(cpu);
+    cpuSeconds += cpu;
+    steps += kSteps;
+    asleepAfter += awakeSteps * kStep;
+  }
+  engine::Log::SetConsoleEnabled(true);
+  if (steps == 0) return;
+  state.counters["cpuUsPerStep"] = 1e6 * cpuSeconds / static_cast<double>(steps);
+  state.counters["asleepAfterSeconds"] = asleepAfter / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CorpseFirstSeconds)
+    ->ArgName("throw")
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
