@@ -84,13 +84,15 @@ void PhysicsWorld::ApplyBodySettings(RigidbodyImpl& b) {
       !b.phys.colliders.empty()) {
     float r = 1e9f;
     for (Collider* col : b.phys.colliders) r = std::min(r, col->impl()->innerRadius);
-    // Against moving bodies a part sweeps once it moves half its radius in a step: a fast fist
-    // must meet a head, and the sweep's predictive contact is part of how a blow lands. Against
-    // static colliders alone it only has to stop short of going in further than it is thick,
-    // which the contact then pushes out.
+    // Against moving bodies a part sweeps once it moves its own radius in a step: slower, the
+    // step's contacts meet whatever it could hit (the levels and the blows play the same as with
+    // half the radius), while a fast fist still gets its sweep and the sweep's predictive
+    // contact, part of how a blow lands (at twice the radius head blows land less often).
+    // Against static colliders alone it only has to stop short of going in further than it is
+    // thick, which the contact then pushes out.
     const bool dynamicToo =
         rb->collisionDetectionMode() == CollisionDetectionMode::ContinuousDynamic;
-    body->setCcdMotionThreshold(dynamicToo ? r * 0.5f : r * 2.0f);
+    body->setCcdMotionThreshold(dynamicToo ? r : r * 2.0f);
     body->setCcdSweptSphereRadius(r * 0.8f);
   } else {
     body->setCcdMotionThreshold(0);

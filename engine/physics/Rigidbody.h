@@ -14,7 +14,7 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 // Continuous: a fast body sweeps against static colliders only, once it moves further in a step
 // than it is thick (it cannot go through the ground). ContinuousDynamic: it sweeps against
-// everything it may touch once it moves half its radius (a fist meets a head).
+// everything it may touch once it moves its own radius (a fist meets a head).
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic };
 
 namespace RigidbodyConstraints {
