@@ -1,5 +1,8 @@
 // A fighter's body out of the fight: it hangs limp on few solver iterations while nobody drives
 // it, and a finishing blow's throw does not bury it in the ground.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "content/FightLayers.h"
@@ -77,11 +80,23 @@ TEST(FighterCorpseTest, AnUndrivenBodyIsLimpAndAFightingOneIsNot) {
     EXPECT_LT(part->sleepAngularSpeed(), 0.0f) << part->gameObject()->name();
     EXPECT_FALSE(part->IsSleeping()) << part->gameObject()->name() << " was left asleep";
   }
+  using Mode = engine::CollisionDetectionMode;
+  std::vector<Mode> modes;
+  for (const auto& part : body->ragdoll) modes.push_back(part->collisionDetectionMode());
+  ASSERT_NE(std::count(modes.begin(), modes.end(), Mode::ContinuousDynamic), 0)
+      << "the fists, feet and head sweep against the other fighter";
   enemy->Die();
   for (const auto& part : body->ragdoll) {
     EXPECT_EQ(part->solverIterations(), RagdollHandler::kLimpSolverIterations);
     EXPECT_FLOAT_EQ(part->sleepAngularSpeed(), RagdollHandler::kCorpseSleepAngular);
+    EXPECT_EQ(part->collisionDetectionMode(), Mode::Continuous)
+        << part->gameObject()->name() << ": a corpse sweeps against the ground only";
   }
+  // Revival gives each part its own sweeps back: a revived fist must not pass through a head.
+  body->ResetDrag();
+  for (size_t i = 0; i < body->ragdoll.size(); ++i)
+    EXPECT_EQ(body->ragdoll[i]->collisionDetectionMode(), modes[i])
+        << body->ragdoll[i]->gameObject()->name();
 }
 
 // The finishing blows throw the head or the body at up to a few hundred metres a second, some
