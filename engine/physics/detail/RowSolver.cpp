@@ -17,9 +17,33 @@ namespace {
 
 // What the solver sums to see whether an island has converged: the change scaled back by the
 // row's effective mass, in double as Bullet does.
-inline btScalar Residual(btScalar delta, const btSolverConstraint& row) {
-  return static_cast<btScalar>(static_cast<double>(delta) *
-                               (1.0 / static_cast<double>(row.m_jacDiagABInv)));
+inline btScalar Residual(btScalar delta, double inverseJacobian) {
+  return static_cast<btScalar>(static_cast<double>(delta) * inverseJacobian);
+}
+inline double InverseJacobian(const btSolverConstraint& row) {
+  return 1.0 / static_cast<double>(row.m_jacDiagABInv);
+}
+
+// The new total impulse, clamped, and the change that was applied.
+template <bool kUpperLimit>
+inline btScalar Clamp(btScalar delta, const btSolverConstraint& row) {
+  const btScalar old = row.m_appliedImpulse;
+  const btScalar sum = old + delta;
+  if (sum < row.m_lowerLimit) {
+    row.m_appliedImpulse = row.m_lowerLimit;
+    return row.m_lowerLimit - old;
+  }
+  if (kUpperLimit && sum > row.m_upperLimit) {
+    row.m_appliedImpulse = row.m_upperLimit;
+    return row.m_upperLimit - old;
+  }
+  row.m_appliedImpulse = sum;
+  return delta;
+}
+
+// A body free on every axis: its factors are ones, and a product with one is exact.
+inline bool FreeOnEveryAxis(const btSolverBody& s) {
+  return s.m_linearFactor == btVector3(1, 1, 1) && s.m_angularFactor == btVector3(1, 1, 1);
 }
 
 #if VORN_ROWS_SSE2
@@ -29,8 +53,29 @@ inline __m128 Load(const btVector3& v) {
   return _mm_loadu_ps(v.m_floats);
 }
 
+// The body's velocity changes from the impulse change d along the row.
+inline void Apply(btSolverBody& s, const btVector3& normal, const btVector3& angular, __m128 d,
+                  bool free) {
+  if (!s.m_originalBody) return;
+  // Only x, y and z change: the fourth lane is not Bullet's to keep, nor ours to fill.
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  __m128 lin = _mm_mul_ps(_mm_mul_ps(Load(normal), Load(s.m_invMass)), d);
+  __m128 ang;
+  if (free) {
+    ang = _mm_mul_ps(Load(angular), d);
+  } else {
+    lin = _mm_mul_ps(lin, Load(s.m_linearFactor));
+    ang = _mm_mul_ps(Load(angular), _mm_mul_ps(d, Load(s.m_angularFactor)));
+  }
+  _mm_storeu_ps(s.m_deltaLinearVelocity.m_floats,
+                _mm_add_ps(Load(s.m_deltaLinearVelocity), _mm_and_ps(lin, xyz)));
+  _mm_storeu_ps(s.m_deltaAngularVelocity.m_floats,
+                _mm_add_ps(Load(s.m_deltaAngularVelocity), _mm_and_ps(ang, xyz)));
+}
+
 template <bool kUpperLimit>
-btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row, bool freeA,
+                  bool freeB) {
   // The four dot products at once, each summed x, y, then z as the scalar code does.
   const __m128 linA =
       _mm_mul_ps(Load(row.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity()));
@@ -52,76 +97,34 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& ro
   const btScalar speedA = _mm_cvtss_f32(speeds);
   const btScalar speedB = _mm_cvtss_f32(_mm_movehl_ps(speeds, speeds));
 
-  const btScalar old = row.m_appliedImpulse;
-  btScalar delta = row.m_rhs - old * row.m_cfm;
+  btScalar delta = row.m_rhs - row.m_appliedImpulse * row.m_cfm;
   delta -= speedA * row.m_jacDiagABInv;
   delta -= speedB * row.m_jacDiagABInv;
-  const btScalar sum = old + delta;
-  if (sum < row.m_lowerLimit) {
-    delta = row.m_lowerLimit - old;
-    row.m_appliedImpulse = row.m_lowerLimit;
-  } else if (kUpperLimit && sum > row.m_upperLimit) {
-    delta = row.m_upperLimit - old;
-    row.m_appliedImpulse = row.m_upperLimit;
-  } else {
-    row.m_appliedImpulse = sum;
-  }
+  delta = Clamp<kUpperLimit>(delta, row);
 
-  // Only x, y and z change: the fourth lane is not Bullet's to keep, nor ours to fill.
-  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   const __m128 d = _mm_set1_ps(delta);
-  if (a.m_originalBody) {
-    const __m128 lin =
-        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(row.m_contactNormal1), Load(a.m_invMass)), d),
-                   Load(a.m_linearFactor));
-    const __m128 ang =
-        _mm_mul_ps(Load(row.m_angularComponentA), _mm_mul_ps(d, Load(a.m_angularFactor)));
-    _mm_storeu_ps(a.m_deltaLinearVelocity.m_floats,
-                  _mm_add_ps(Load(a.m_deltaLinearVelocity), _mm_and_ps(lin, xyz)));
-    _mm_storeu_ps(a.m_deltaAngularVelocity.m_floats,
-                  _mm_add_ps(Load(a.m_deltaAngularVelocity), _mm_and_ps(ang, xyz)));
-  }
-  if (b.m_originalBody) {
-    const __m128 lin =
-        _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(row.m_contactNormal2), Load(b.m_invMass)), d),
-                   Load(b.m_linearFactor));
-    const __m128 ang =
-        _mm_mul_ps(Load(row.m_angularComponentB), _mm_mul_ps(d, Load(b.m_angularFactor)));
-    _mm_storeu_ps(b.m_deltaLinearVelocity.m_floats,
-                  _mm_add_ps(Load(b.m_deltaLinearVelocity), _mm_and_ps(lin, xyz)));
-    _mm_storeu_ps(b.m_deltaAngularVelocity.m_floats,
-                  _mm_add_ps(Load(b.m_deltaAngularVelocity), _mm_and_ps(ang, xyz)));
-  }
-  return Residual(delta, row);
+  Apply(a, row.m_contactNormal1, row.m_angularComponentA, d, freeA);
+  Apply(b, row.m_contactNormal2, row.m_angularComponentB, d, freeB);
+  return delta;
 }
 
 #else  // no vector unit we write for: the same arithmetic through btVector3
 
 template <bool kUpperLimit>
-btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row, bool, bool) {
   const btScalar speedA = row.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
                           row.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
   const btScalar speedB = row.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
                           row.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
-  const btScalar old = row.m_appliedImpulse;
-  btScalar delta = row.m_rhs - old * row.m_cfm;
+  btScalar delta = row.m_rhs - row.m_appliedImpulse * row.m_cfm;
   delta -= speedA * row.m_jacDiagABInv;
   delta -= speedB * row.m_jacDiagABInv;
-  const btScalar sum = old + delta;
-  if (sum < row.m_lowerLimit) {
-    delta = row.m_lowerLimit - old;
-    row.m_appliedImpulse = row.m_lowerLimit;
-  } else if (kUpperLimit && sum > row.m_upperLimit) {
-    delta = row.m_upperLimit - old;
-    row.m_appliedImpulse = row.m_upperLimit;
-  } else {
-    row.m_appliedImpulse = sum;
-  }
+  delta = Clamp<kUpperLimit>(delta, row);
   a.internalApplyImpulse(row.m_contactNormal1 * a.internalGetInvMass(), row.m_angularComponentA,
                          delta);
   b.internalApplyImpulse(row.m_contactNormal2 * b.internalGetInvMass(), row.m_angularComponentB,
                          delta);
-  return Residual(delta, row);
+  return delta;
 }
 
 #endif
@@ -129,11 +132,13 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& ro
 }  // namespace
 
 btScalar SolveRowClamped(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  return SolveRow<true>(a, b, row);
+  return Residual(SolveRow<true>(a, b, row, FreeOnEveryAxis(a), FreeOnEveryAxis(b)),
+                  InverseJacobian(row));
 }
 
 btScalar SolveRowPushOnly(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-  return SolveRow<false>(a, b, row);
+  return Residual(SolveRow<false>(a, b, row, FreeOnEveryAxis(a), FreeOnEveryAxis(b)),
+                  InverseJacobian(row));
 }
 
 RowSolver::RowSolver() {
@@ -172,48 +177,53 @@ void RowSolver::Schedule(const btContactSolverInfo& info) {
   const int joints = m_tmpSolverNonContactConstraintPool.size();
   const int contacts = m_tmpSolverContactConstraintPool.size();
   const int frictions = m_tmpSolverContactFrictionConstraintPool.size();
-  const int rows = joints + contacts + frictions;
+  const size_t rows = static_cast<size_t>(joints + contacts + frictions);
   if (rows == 0) return;
-  std::vector<Scheduled>& order = schedule_;
-  order.reserve(static_cast<size_t>(rows));
-  for (int j = 0; j < joints; ++j)
-    order.push_back(
-        {&m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], RowKind::Joint});
-  for (int j = 0; j < contacts; ++j)
-    order.push_back(
-        {&m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], RowKind::Contact});
-  for (int j = 0; j < frictions; ++j)
-    order.push_back({&m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]],
-                     RowKind::Friction});
-
+  pool_ = &m_tmpSolverBodyPool[0];
+  poolSize_ = m_tmpSolverBodyPool.size();
+  bodyDepth_.assign(static_cast<size_t>(poolSize_), 0);
+  bodyFree_.resize(static_cast<size_t>(poolSize_));
+  for (int i = 0; i < poolSize_; ++i) bodyFree_[static_cast<size_t>(i)] = FreeOnEveryAxis(pool_[i]);
+  unsorted_.clear();
+  unsorted_.reserve(rows);
+  rowDepth_.clear();
+  rowDepth_.reserve(rows);
+  int deepest = 0;
   // A row's depth: one more than the deepest earlier row on either of its bodies. A body that
   // nothing moves (the world) ties no rows together: no row writes it.
-  depth_.assign(static_cast<size_t>(m_tmpSolverBodyPool.size()), 0);
-  rowDepth_.resize(static_cast<size_t>(rows));
-  int deepest = 0;
-  for (int i = 0; i < rows; ++i) {
-    const btSolverConstraint& c = *order[static_cast<size_t>(i)].row;
-    const bool movesA = m_tmpSolverBodyPool[c.m_solverBodyIdA].m_originalBody != nullptr;
-    const bool movesB = m_tmpSolverBodyPool[c.m_solverBodyIdB].m_originalBody != nullptr;
-    int d = 0;
-    if (movesA) d = depth_[static_cast<size_t>(c.m_solverBodyIdA)];
-    if (movesB) d = std::max(d, depth_[static_cast<size_t>(c.m_solverBodyIdB)]);
-    ++d;
-    if (movesA) depth_[static_cast<size_t>(c.m_solverBodyIdA)] = d;
-    if (movesB) depth_[static_cast<size_t>(c.m_solverBodyIdB)] = d;
-    rowDepth_[static_cast<size_t>(i)] = d;
+  auto add = [&](btSolverConstraint& c, RowKind kind) {
+    const auto ia = static_cast<size_t>(c.m_solverBodyIdA);
+    const auto ib = static_cast<size_t>(c.m_solverBodyIdB);
+    const bool movesA = pool_[ia].m_originalBody != nullptr;
+    const bool movesB = pool_[ib].m_originalBody != nullptr;
+    const int d = 1 + std::max(movesA ? bodyDepth_[ia] : 0, movesB ? bodyDepth_[ib] : 0);
+    if (movesA) bodyDepth_[ia] = d;
+    if (movesB) bodyDepth_[ib] = d;
     deepest = std::max(deepest, d);
-  }
+    rowDepth_.push_back(d);
+    unsorted_.push_back({&c, &pool_[ia], &pool_[ib], InverseJacobian(c), kind,
+                         static_cast<bool>(bodyFree_[ia]), static_cast<bool>(bodyFree_[ib])});
+  };
+  for (int j = 0; j < joints; ++j)
+    add(m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], RowKind::Joint);
+  for (int j = 0; j < contacts; ++j)
+    add(m_tmpSolverContactConstraintPool[m_orderTmpConstraintPool[j]], RowKind::Contact);
+  for (int j = 0; j < frictions; ++j)
+    add(m_tmpSolverContactFrictionConstraintPool[m_orderFrictionConstraintPool[j]],
+        RowKind::Friction);
+
   // Stable by depth: rows of one depth share no body, and each body's rows keep their order.
-  start_.assign(static_cast<size_t>(deepest) + 2, 0);
-  for (int i = 0; i < rows; ++i)
-    ++start_[static_cast<size_t>(rowDepth_[static_cast<size_t>(i)]) + 1];
-  for (size_t k = 1; k < start_.size(); ++k) start_[k] += start_[k - 1];
-  std::vector<Scheduled> sorted(static_cast<size_t>(rows));
-  for (int i = 0; i < rows; ++i)
-    sorted[static_cast<size_t>(start_[static_cast<size_t>(rowDepth_[static_cast<size_t>(i)])]++)] =
-        order[static_cast<size_t>(i)];
-  schedule_.swap(sorted);
+  start_.assign(static_cast<size_t>(deepest) + 1, 0);
+  for (size_t i = 0; i < rows; ++i) ++start_[static_cast<size_t>(rowDepth_[i])];
+  int at = 0;
+  for (int& s : start_) {
+    const int n = s;
+    s = at;
+    at += n;
+  }
+  schedule_.resize(rows);
+  for (size_t i = 0; i < rows; ++i)
+    schedule_[static_cast<size_t>(start_[static_cast<size_t>(rowDepth_[i])]++)] = unsorted_[i];
 }
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
@@ -236,26 +246,31 @@ btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodi
       c->solveConstraintObsolete(m_tmpSolverBodyPool[a], m_tmpSolverBodyPool[b], info.m_timeStep);
     }
   }
+  // The schedule points into the body pool; a pool that grew since is Bullet's to solve.
+  if (m_tmpSolverBodyPool.size() != poolSize_ || &m_tmpSolverBodyPool[0] != pool_)
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+        debugDrawer);
   btScalar residual = 0;
-  btSolverBody* pool = &m_tmpSolverBodyPool[0];
   for (const Scheduled& s : schedule_) {
     btSolverConstraint& c = *s.row;
-    btScalar r;
+    btScalar delta;
     if (s.kind == RowKind::Joint) {
       if (iteration >= c.m_overrideNumSolverIterations) continue;
-      r = SolveRow<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+      delta = SolveRow<true>(*s.a, *s.b, c, s.freeA, s.freeB);
     } else if (!contactsToo) {
       continue;
     } else if (s.kind == RowKind::Contact) {
-      r = SolveRow<false>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+      delta = SolveRow<false>(*s.a, *s.b, c, s.freeA, s.freeB);
     } else {
       // Friction holds up to its share of the contact's push of this iteration.
       const btScalar push = m_tmpSolverContactConstraintPool[c.m_frictionIndex].m_appliedImpulse;
       if (!(push > btScalar(0))) continue;
       c.m_lowerLimit = -(c.m_friction * push);
       c.m_upperLimit = c.m_friction * push;
-      r = SolveRow<true>(pool[c.m_solverBodyIdA], pool[c.m_solverBodyIdB], c);
+      delta = SolveRow<true>(*s.a, *s.b, c, s.freeA, s.freeB);
     }
+    const btScalar r = Residual(delta, s.inverseJacobian);
     residual = btMax(residual, r * r);
   }
   return residual;

@@ -41,7 +41,11 @@ class RowSolver final : public btSequentialImpulseConstraintSolver {
   enum class RowKind : unsigned char { Joint, Contact, Friction };
   struct Scheduled {
     btSolverConstraint* row;
+    btSolverBody* a;
+    btSolverBody* b;
+    double inverseJacobian;
     RowKind kind;
+    bool freeA, freeB;  // bodies free on every axis
   };
   void Install();
   // Sorts the step's rows by how many rows on their bodies come before them.
@@ -49,7 +53,12 @@ class RowSolver final : public btSequentialImpulseConstraintSolver {
 
   // Empty when Bullet's own iteration runs (modes and rows this order does not cover).
   std::vector<Scheduled> schedule_;
-  std::vector<int> depth_;  // per solver body, scratch
+  btSolverBody* pool_ = nullptr;
+  int poolSize_ = 0;
+  // Scratch, kept between steps.
+  std::vector<Scheduled> unsorted_;
+  std::vector<int> bodyDepth_;
+  std::vector<unsigned char> bodyFree_;
   std::vector<int> rowDepth_;
   std::vector<int> start_;
 };
