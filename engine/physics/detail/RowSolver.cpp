@@ -181,17 +181,18 @@ void RowSolver::Schedule(const btContactSolverInfo& info) {
   if (rows == 0) return;
   pool_ = &m_tmpSolverBodyPool[0];
   poolSize_ = m_tmpSolverBodyPool.size();
-  bodyDepth_.assign(static_cast<size_t>(poolSize_), 0);
-  bodyFree_.resize(static_cast<size_t>(poolSize_));
-  for (int i = 0; i < poolSize_; ++i) bodyFree_[static_cast<size_t>(i)] = FreeOnEveryAxis(pool_[i]);
-  unsorted_.clear();
-  unsorted_.reserve(rows);
-  rowDepth_.clear();
-  rowDepth_.reserve(rows);
-  int deepest = 0;
+  const auto bodies = static_cast<size_t>(poolSize_);
+  bodyDepth_.assign(bodies, 0);
+  bodyFree_.resize(bodies);
+  for (size_t i = 0; i < bodies; ++i) bodyFree_[i] = FreeOnEveryAxis(pool_[i]);
+  rowDepth_.resize(rows);
+  unsorted_.resize(rows);
+
   // A row's depth: one more than the deepest earlier row on either of its bodies. A body that
   // nothing moves (the world) ties no rows together: no row writes it.
-  auto add = [&](btSolverConstraint& c, RowKind kind) {
+  int deepest = 0;
+  size_t n = 0;
+  const auto add = [&](btSolverConstraint& c, RowKind kind) {
     const auto ia = static_cast<size_t>(c.m_solverBodyIdA);
     const auto ib = static_cast<size_t>(c.m_solverBodyIdB);
     const bool movesA = pool_[ia].m_originalBody != nullptr;
@@ -200,9 +201,8 @@ void RowSolver::Schedule(const btContactSolverInfo& info) {
     if (movesA) bodyDepth_[ia] = d;
     if (movesB) bodyDepth_[ib] = d;
     deepest = std::max(deepest, d);
-    rowDepth_.push_back(d);
-    unsorted_.push_back({&c, &pool_[ia], &pool_[ib], InverseJacobian(c), kind,
-                         static_cast<bool>(bodyFree_[ia]), static_cast<bool>(bodyFree_[ib])});
+    rowDepth_[n] = d;
+    unsorted_[n++] = {&c, kind};
   };
   for (int j = 0; j < joints; ++j)
     add(m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]], RowKind::Joint);
@@ -216,14 +216,25 @@ void RowSolver::Schedule(const btContactSolverInfo& info) {
   start_.assign(static_cast<size_t>(deepest) + 1, 0);
   for (size_t i = 0; i < rows; ++i) ++start_[static_cast<size_t>(rowDepth_[i])];
   int at = 0;
-  for (int& s : start_) {
-    const int n = s;
-    s = at;
-    at += n;
+  for (int& first : start_) {
+    const int count = first;
+    first = at;
+    at += count;
   }
   schedule_.resize(rows);
-  for (size_t i = 0; i < rows; ++i)
-    schedule_[static_cast<size_t>(start_[static_cast<size_t>(rowDepth_[i])]++)] = unsorted_[i];
+  for (size_t i = 0; i < rows; ++i) {
+    btSolverConstraint& c = *unsorted_[i].row;
+    const auto ia = static_cast<size_t>(c.m_solverBodyIdA);
+    const auto ib = static_cast<size_t>(c.m_solverBodyIdB);
+    schedule_[static_cast<size_t>(start_[static_cast<size_t>(rowDepth_[i])]++)] = {
+        &c,
+        &pool_[ia],
+        &pool_[ib],
+        InverseJacobian(c),
+        unsorted_[i].kind,
+        static_cast<bool>(bodyFree_[ia]),
+        static_cast<bool>(bodyFree_[ib])};
+  }
 }
 
 btScalar RowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,

@@ -56,7 +56,11 @@ class RowSolver final : public btSequentialImpulseConstraintSolver {
   btSolverBody* pool_ = nullptr;
   int poolSize_ = 0;
   // Scratch, kept between steps.
-  std::vector<Scheduled> unsorted_;
+  struct Row {
+    btSolverConstraint* row;
+    RowKind kind;
+  };
+  std::vector<Row> unsorted_;
   std::vector<int> bodyDepth_;
   std::vector<unsigned char> bodyFree_;
   std::vector<int> rowDepth_;
