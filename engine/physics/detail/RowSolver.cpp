@@ -161,7 +161,11 @@ btScalar RowSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int
   const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   Install();
-  Schedule(info);
+  // Bullet leaves its pools as they were for a group with nothing to solve.
+  if (numConstraints + numManifolds == 0)
+    schedule_.clear();
+  else
+    Schedule(info);
   return r;
 }
 
