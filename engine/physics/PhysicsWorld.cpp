@@ -2,6 +2,7 @@
 // a step and writing simulated poses back after it.
 
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/RowSolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<RowSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                         solver_.get(), config_.get());
   filter_ = std::make_unique<OverlapFilter>(this);
