@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -63,7 +64,15 @@ float MinimumJerk(float t) {
   return t * t * t * (10.0f + t * (-15.0f + 6.0f * t));
 }
 
-constexpr int kTries = 90;
+// 90 seeded tries a case; VORN_FLICK_TRIES asks for more where a close comparison needs them.
+int Tries() {
+  static const int tries = [] {
+    const char* v = std::getenv("VORN_FLICK_TRIES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 90;
+  }();
+  return tries;
+}
 constexpr int kTemplates = 3;
 
 // Watches one limb's contacts with the enemy: whether it touched at all, and its fastest
@@ -174,7 +183,7 @@ void BM_Flick(benchmark::State& state) {
   double travel = 0.0, topSpeed = 0.0, touchSpeed = 0.0;
   int touched = 0, cued = 0;
   for (auto _ : state) {
-    for (int seed = 1; seed <= kTries; ++seed) {
+    for (int seed = 1; seed <= Tries(); ++seed) {
       const TryResult r = FlickOnce(limb, lengthPx, seconds, seed);
       if (!r.ran) {
         state.SkipWithError("a try did not start a fight");
