@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
@@ -97,7 +98,9 @@ void FaceStickers::Place(const Sticker& s) const {
     visible = away <= kBackTurned * glm::length(toHead);
   }
   if (anchor->activeSelf() != visible) anchor->SetActive(visible);
-  if (!visible) return;
+  // Where and how big a face sits only matters to the picture; whether it shows stays the same
+  // headless, since a hidden face's animator rests.
+  if (!visible || engine::Application::isHeadless()) return;
 
   float radius = headRadius;
   if (const auto* sphere = headT->gameObject()->GetComponent<engine::SphereCollider>())

@@ -9,6 +9,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
 #include "game/combat/FaceStickers.h"
@@ -51,14 +52,21 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
                         {"three-quarters toward", 135.0f, true},
                         {"straight away", 0.0f, false},
                         {"three-quarters away", 30.0f, false}};
-  for (const Case& c : cases) {
-    fighter->transform()->SetRotation(
-        glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
-    tw.Frame();
-    engine::GameObject* sticker = stickers->StickerOf(fighter);
-    ASSERT_NE(sticker, nullptr) << c.facing;
-    EXPECT_EQ(sticker->activeSelf(), c.shown) << c.facing;
+  // A headless run skips placing the faces, but shows and hides them alike: a hidden face's
+  // animator rests, and that must not differ between a drawn and a headless run.
+  const bool wasHeadless = engine::Application::isHeadless();
+  for (const bool headless : {false, true}) {
+    engine::Application::SetHeadless(headless);
+    for (const Case& c : cases) {
+      fighter->transform()->SetRotation(
+          glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+      tw.Frame();
+      engine::GameObject* sticker = stickers->StickerOf(fighter);
+      ASSERT_NE(sticker, nullptr) << c.facing;
+      EXPECT_EQ(sticker->activeSelf(), c.shown) << c.facing << (headless ? " (headless)" : "");
+    }
   }
+  engine::Application::SetHeadless(wasHeadless);
 }
 
 }  // namespace
