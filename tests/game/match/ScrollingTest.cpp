@@ -122,6 +122,28 @@ TEST_F(ScrollingTest, PiecesUnderAParentWrapOnTheirWorldBand) {
   }
 }
 
+// The pieces are moved together by their world, not one call each: one switched off, on an
+// inactive object or destroyed stays out of the walk, and one switched on again joins it.
+TEST_F(ScrollingTest, OnlyLivePiecesThatAreOnMove) {
+  TerrainTransformer* moving = Piece({0, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* off = Piece({1, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* hidden = Piece({2, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* gone = Piece({3, 0, 0}, 0, {0, 0, -1}, 5);
+  off->SetEnabled(false);
+  hidden->gameObject()->SetActive(false);
+  engine::Destroy(gone->gameObject());
+  tw.Step();
+  EXPECT_NEAR(moving->transform()->position().z, -0.1f, 1e-5f);
+  EXPECT_EQ(off->transform()->position().z, 0.0f);
+  EXPECT_EQ(hidden->transform()->position().z, 0.0f);
+  off->SetEnabled(true);
+  hidden->gameObject()->SetActive(true);
+  tw.Step();
+  EXPECT_NEAR(moving->transform()->position().z, -0.2f, 1e-5f);
+  EXPECT_NEAR(off->transform()->position().z, -0.1f, 1e-5f);
+  EXPECT_NEAR(hidden->transform()->position().z, -0.1f, 1e-5f);
+}
+
 TEST_F(ScrollingTest, GroundOffsetScrollsWithScaledFrameTime) {
   auto mat = engine::Material::Create(glm::vec4(1.0f));
   mat->mainTextureOffset = glm::vec2(0.5f, 0.0f);
