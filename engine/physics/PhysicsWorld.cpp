@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -124,7 +125,15 @@ void PhysicsWorld::SyncFromScene() {
       }
     }
     Transform* t = rb->transform();
-    if (t->version() != b.seenVersion && !Finite(BodyTransformFromScene(b))) PutBack(b);
+    // Worked out once for a moved body: the check here and the move below use the same pose.
+    std::optional<btTransform> moved;
+    if (t->version() != b.seenVersion) {
+      moved = BodyTransformFromScene(b);
+      if (!Finite(*moved)) {
+        PutBack(b);
+        moved.reset();
+      }
+    }
     const bool teleported = t->teleports() != b.seenTeleports;
     // A kinematic body whose own transform code moved sweeps there, and the step gives it the
     // speed of the move. One carried along by a parent's move jumps, as the dynamic bodies
@@ -140,7 +149,7 @@ void PhysicsWorld::SyncFromScene() {
         RebuildBody(rb);
         refilter = false;
       } else {
-        const btTransform pose = BodyTransformFromScene(b);
+        const btTransform pose = moved ? *moved : BodyTransformFromScene(b);
         b.body->setWorldTransform(pose);
         b.lastFinitePose = pose;
         if (!sweeps) b.body->setInterpolationWorldTransform(pose);
