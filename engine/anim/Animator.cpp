@@ -114,6 +114,7 @@ bool Animator::Bind() {
     }
     BoundTarget& target = targets_[i];
     target.object = t->gameObject();
+    target.kind = b.target;
     switch (b.target) {
       case CurveTarget::Position:
         target.rest = glm::vec4(t->localPosition(), 0.0f);
@@ -512,7 +513,7 @@ void Animator::WritePose() {
       GameObject* object = target.object.get();
       if (!object) continue;
       // Nobody set the placement since it was written, or the flag is as written: nothing to do.
-      const CurveTarget kind = bindings[i].target;
+      const CurveTarget kind = target.kind;
       if (IsPlacement(kind) && object->transform()->localChanges() == target.writtenAt) continue;
       if (kind == CurveTarget::Active && object->activeSelf() == (lastPose_[i].x > 0.5f)) continue;
       Write(i, lastPose_[i]);

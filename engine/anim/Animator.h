@@ -119,6 +119,7 @@ class Animator : public Component {
     // The last pass outside a cross-fade wrote this binding; and for a placement, the
     // transform's count of local changes just after: equal, it still holds what was written.
     bool written = false;
+    CurveTarget kind = CurveTarget::Position;  // the binding's, kept beside it for that loop
     std::uint64_t writtenAt = 0;
     glm::vec4 rest{0.0f};
   };
