@@ -76,6 +76,13 @@ void FaceStickers::OnBeforeRender() {
     if (rig && !f->faceController->faceAnimator) f->faceController->faceAnimator = rig;
     stickers_.push_back(s);
   }
+  if (engine::Application::isHeadless()) {
+    // Nothing is drawn: the faces, and the animators that play their expressions, rest. The
+    // fighters' face controllers still set their expressions, which show once drawn.
+    for (const Sticker& s : stickers_)
+      if (s.anchor->activeSelf()) s.anchor->SetActive(false);
+    return;
+  }
   for (const Sticker& s : stickers_) Place(s);
 }
 
@@ -98,9 +105,7 @@ void FaceStickers::Place(const Sticker& s) const {
     visible = away <= kBackTurned * glm::length(toHead);
   }
   if (anchor->activeSelf() != visible) anchor->SetActive(visible);
-  // Where and how big a face sits only matters to the picture; whether it shows stays the same
-  // headless, since a hidden face's animator rests.
-  if (!visible || engine::Application::isHeadless()) return;
+  if (!visible) return;
 
   float radius = headRadius;
   if (const auto* sphere = headT->gameObject()->GetComponent<engine::SphereCollider>())

@@ -52,10 +52,9 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
                         {"three-quarters toward", 135.0f, true},
                         {"straight away", 0.0f, false},
                         {"three-quarters away", 30.0f, false}};
-  // A headless run skips placing the faces, but shows and hides them alike: a hidden face's
-  // animator rests, and that must not differ between a drawn and a headless run.
+  // Headless, nothing is drawn: every face rests hidden, and shows again once drawn.
   const bool wasHeadless = engine::Application::isHeadless();
-  for (const bool headless : {false, true}) {
+  for (const bool headless : {false, true, false}) {
     engine::Application::SetHeadless(headless);
     for (const Case& c : cases) {
       fighter->transform()->SetRotation(
@@ -63,7 +62,8 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
       tw.Frame();
       engine::GameObject* sticker = stickers->StickerOf(fighter);
       ASSERT_NE(sticker, nullptr) << c.facing;
-      EXPECT_EQ(sticker->activeSelf(), c.shown) << c.facing << (headless ? " (headless)" : "");
+      EXPECT_EQ(sticker->activeSelf(), c.shown && !headless)
+          << c.facing << (headless ? " (headless)" : "");
     }
   }
   engine::Application::SetHeadless(wasHeadless);
