@@ -241,6 +241,19 @@ void PhysicsWorld::HastenSleep() {
   }
 }
 
+namespace {
+// A body's pose moved back from its centre of mass, w * (identity, -c), as Bullet's product
+// works it out: its basis is w's own times the identity, which is w's basis to the bit wherever
+// no entry is zero (a zero's sign would depend on the terms: the full product then).
+btTransform PoseFromCenterOfMass(const btTransform& w, const btVector3& comLocal) {
+  const btMatrix3x3& m = w.getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m[r][c] == btScalar(0)) return w * btTransform(btQuaternion::getIdentity(), -comLocal);
+  return btTransform(m, w(-comLocal));
+}
+}  // namespace
+
 void PhysicsWorld::WriteBack() {
   for (RigidbodyImpl* bp : bodies_) {
     RigidbodyImpl& b = *bp;
@@ -267,8 +280,7 @@ void PhysicsWorld::WriteBack() {
     btVector3 w = b.body->getAngularVelocity();
     const float maxW = rb->maxAngularVelocity();
     if (maxW > 0 && w.length2() > maxW * maxW) b.body->setAngularVelocity(w * (maxW / w.length()));
-    const btTransform pose =
-        b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.comLocal);
+    const btTransform pose = PoseFromCenterOfMass(b.body->getWorldTransform(), b.comLocal);
     t->SetWorldPoseFromSimulation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     b.seenVersion = t->version();
   }
