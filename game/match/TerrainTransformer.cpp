@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -32,6 +33,9 @@ class SceneryScroll : public engine::WorldSystem {
   }
 
   void BeforePhysicsStep(float dt) override {
+    // The scenery has no colliders and nothing reads where it is: it only serves the picture, and
+    // a headless run draws none.
+    if (engine::Application::isHeadless()) return;
     walking_ = true;
     const engine::Transform* lastParent = nullptr;
     bool lastUnscaled = true;

@@ -13,7 +13,8 @@ namespace game {
 // One scrolling scenery piece: moves along Direction (its own axes) every physics step and
 // jumps to the other end of [Min, Max] in world z when it leaves that band, so that a handful
 // of pieces loop past endlessly. The pieces of a world are moved together, in the order they
-// were enabled, just before the physics step: a level has about ninety of them.
+// were enabled, just before the physics step: a level has about ninety of them. A headless run,
+// which draws nothing, leaves them where they are.
 class TerrainTransformer : public engine::Component {
  public:
   float Max = 0.0f;

@@ -2,6 +2,7 @@
 // texture offset, and the stop switch that halts both for good.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "game/match/TerrainTransformer.h"
@@ -142,6 +143,19 @@ TEST_F(ScrollingTest, OnlyLivePiecesThatAreOnMove) {
   EXPECT_NEAR(moving->transform()->position().z, -0.2f, 1e-5f);
   EXPECT_NEAR(off->transform()->position().z, -0.1f, 1e-5f);
   EXPECT_NEAR(hidden->transform()->position().z, -0.1f, 1e-5f);
+}
+
+// The scenery only serves the picture: a headless run leaves it still, a drawn one moves it.
+TEST_F(ScrollingTest, AHeadlessRunLeavesTheSceneryStill) {
+  TerrainTransformer* t = Piece({0, 0, 0}, 0, {0, 0, -1}, 5);
+  const bool wasHeadless = engine::Application::isHeadless();
+  engine::Application::SetHeadless(true);
+  tw.Step();
+  EXPECT_EQ(t->transform()->position().z, 0.0f);
+  engine::Application::SetHeadless(false);
+  tw.Step();
+  EXPECT_NEAR(t->transform()->position().z, -0.1f, 1e-5f);
+  engine::Application::SetHeadless(wasHeadless);
 }
 
 TEST_F(ScrollingTest, GroundOffsetScrollsWithScaledFrameTime) {
