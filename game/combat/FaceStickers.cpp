@@ -59,6 +59,14 @@ void FaceStickers::OnBeforeRender() {
   }
   std::erase_if(stickers_, [](const Sticker& s) { return !s.fighter || !s.anchor; });
 
+  if (engine::Application::isHeadless()) {
+    // Nothing is drawn: no face is made, and one made before rests hidden with its animator.
+    // The fighters' face controllers have no face to tell their expressions to meanwhile.
+    for (const Sticker& s : stickers_)
+      if (s.anchor->activeSelf()) s.anchor->SetActive(false);
+    return;
+  }
+
   for (Vorn_DollController* f : fighters) {
     if (!f->faceController || StickerOf(f)) continue;
     Sticker s;
@@ -75,13 +83,6 @@ void FaceStickers::OnBeforeRender() {
     }
     if (rig && !f->faceController->faceAnimator) f->faceController->faceAnimator = rig;
     stickers_.push_back(s);
-  }
-  if (engine::Application::isHeadless()) {
-    // Nothing is drawn: the faces, and the animators that play their expressions, rest. The
-    // fighters' face controllers still set their expressions, which show once drawn.
-    for (const Sticker& s : stickers_)
-      if (s.anchor->activeSelf()) s.anchor->SetActive(false);
-    return;
   }
   for (const Sticker& s : stickers_) Place(s);
 }

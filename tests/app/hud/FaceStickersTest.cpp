@@ -69,4 +69,41 @@ TEST(FaceStickersTest, AFaceShowsFromTheFrontAndSideButNotFromBehind) {
   engine::Application::SetHeadless(wasHeadless);
 }
 
+// A headless run draws nothing and so makes no face; the first drawn frame makes it and hands
+// the fighter's face controller its animator.
+TEST(FaceStickersTest, AHeadlessRunMakesNoFaceUntilDrawn) {
+  vorn_test::TestWorld tw;
+  engine::GameObject* cam = tw.New("Camera");
+  cam->transform()->SetPosition(glm::vec3(0.0f, 1.7f, -4.0f));
+  engine::Camera::AddMain(cam);
+  game::Vorn_DollController* fighter = nullptr;
+  game::FaceStickers* stickers = nullptr;
+  {
+    engine::BuildScope scope;
+    engine::GameObject* root = tw.New("Fighter");
+    root->transform()->SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    fighter = root->AddComponent<game::Vorn_DollController>();
+    engine::GameObject* head = tw.New("Head", root->transform());
+    head->transform()->SetLocalPosition(glm::vec3(0.0f, 1.7f, 0.0f));
+    fighter->faceController =
+        tw.New("Face", head->transform())->AddComponent<game::FaceController>();
+    engine::GameObject* hud = engine::NewUiObject("Hud");
+    hud->AddComponent<engine::Canvas>();
+    stickers = hud->AddComponent<game::FaceStickers>();
+    stickers->faceTemplate = content::FaceRigTemplate();
+    stickers->extraFighters.push_back(fighter);
+  }
+  const bool wasHeadless = engine::Application::isHeadless();
+  engine::Application::SetHeadless(true);
+  tw.Frames(3);
+  EXPECT_EQ(stickers->StickerOf(fighter), nullptr);
+  EXPECT_EQ(fighter->faceController->faceAnimator.get(), nullptr);
+  engine::Application::SetHeadless(false);
+  tw.Frame();
+  ASSERT_NE(stickers->StickerOf(fighter), nullptr);
+  EXPECT_TRUE(stickers->StickerOf(fighter)->activeSelf());
+  EXPECT_NE(fighter->faceController->faceAnimator.get(), nullptr);
+  engine::Application::SetHeadless(wasHeadless);
+}
+
 }  // namespace
