@@ -12,8 +12,13 @@ namespace engine {
 namespace {
 
 const LayoutElement* ElementOf(const RectTransform* rt) {
-  const LayoutElement* e = rt->gameObject()->GetComponent<LayoutElement>();
-  return e && e->enabled() ? e : nullptr;
+  // The first layout element, found by its tag instead of a cast: groups run every frame.
+  for (const auto& c : rt->gameObject()->components()) {
+    if (c->familyTag() != kLayoutElementTag || c->pendingDestroy()) continue;
+    const auto* e = static_cast<const LayoutElement*>(c.get());
+    return e->enabled() ? e : nullptr;
+  }
+  return nullptr;
 }
 
 // What a child asks for along an axis: its layout element's wish, a label's text, else nothing.
@@ -48,6 +53,7 @@ RectTransform* LayoutGroup::rect() const {
 
 std::vector<LayoutGroup::Child> LayoutGroup::Children() const {
   std::vector<Child> out;
+  out.reserve(transform()->children().size());
   for (Transform* t : transform()->children()) {
     auto* rt = AsRect(t);
     if (!rt || !rt->gameObject()->activeSelf() || rt->gameObject()->pendingDestroy()) continue;

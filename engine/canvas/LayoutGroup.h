@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/canvas/CanvasFamily.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Component.h"
 
@@ -12,6 +13,7 @@ class RectTransform;
 // Per-child wishes for layout groups.
 class LayoutElement : public Component {
  public:
+  LayoutElement() { SetFamilyTag(kLayoutElementTag); }
   bool ignoreLayout = false;
   // Negative: not set (the child's own size is used).
   float preferredWidth = -1.0f;
