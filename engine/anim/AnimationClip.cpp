@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimJson.h"
 #include "engine/core/Transform.h"
@@ -199,6 +200,21 @@ float AnimationClip::ClipTime(float normalizedTime) const {
     return (normalizedTime - std::floor(normalizedTime)) * length;
   }
   return std::clamp(normalizedTime, 0.0f, 1.0f) * length;
+}
+
+float AnimationClip::SampleKey(float clipTime) const {
+  float from = std::numeric_limits<float>::infinity();
+  float to = -from;
+  for (const AnimationCurve& c : curves) {
+    if (c.keys.size() < 2) continue;  // one key or none: the same at every time
+    from = std::min(from, c.keys.front().time);
+    to = std::max(to, c.keys.back().time);
+  }
+  if (from > to) return 0.0f;
+  // As the curves compare: up to and at a first key it holds; only past a last key the last one.
+  if (!(clipTime > from)) return from;
+  if (clipTime > to) return std::numeric_limits<float>::infinity();
+  return clipTime;
 }
 
 std::optional<AnimationClip> AnimationClip::FromJson(const Json& json, const std::string& name,

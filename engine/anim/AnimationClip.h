@@ -64,6 +64,10 @@ class AnimationClip {
 
   // Clip seconds for a state's normalised time: wrapped when looping, clamped otherwise.
   float ClipTime(float normalizedTime) const;
+  // A stand-in for a clip time such that two times with the same stand-in sample every curve
+  // alike: the curves hold their first key before it and their last after it, so all times
+  // outside the span where some curve moves share one (a held pose is not worked out again).
+  float SampleKey(float clipTime) const;
 };
 
 glm::vec4 QuatToVec4(const glm::quat& q);

@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
@@ -113,6 +114,7 @@ bool Animator::Bind() {
     }
     BoundTarget& target = targets_[i];
     target.object = t->gameObject();
+    target.kind = b.target;
     switch (b.target) {
       case CurveTarget::Position:
         target.rest = glm::vec4(t->localPosition(), 0.0f);
@@ -133,6 +135,7 @@ bool Animator::Bind() {
   accum_.assign(bindings.size(), {});
   lastPose_.assign(bindings.size(), glm::vec4(0.0f));
   lastPoseValid_.assign(bindings.size(), false);
+  poseKeyValid_ = false;
   return true;
 }
 
@@ -470,7 +473,63 @@ void Animator::AccumulateState(const Playback& p, float weight) {
   }
 }
 
+namespace {
+bool IsPlacement(CurveTarget target) {
+  return target == CurveTarget::Position || target == CurveTarget::Rotation ||
+         target == CurveTarget::Scale;
+}
+}  // namespace
+
+Animator::PoseKey Animator::KeyOf(const Playback& p) const {
+  PoseKey key;
+  key.state = p.state;
+  for (auto [clipIndex, w] : BlendWeights(p.state)) {
+    const AnimationClip& clip = controller_->clips()[clipIndex];
+    std::uint32_t* bits = key.bits + 3 * key.count++;
+    bits[0] = static_cast<std::uint32_t>(clipIndex);
+    bits[1] = std::bit_cast<std::uint32_t>(w);
+    bits[2] = std::bit_cast<std::uint32_t>(clip.SampleKey(clip.ClipTime(p.normalizedTime)));
+  }
+  return key;
+}
+
 void Animator::WritePose() {
+  // A pose held still (a clip past its last key, a state of single keys) sums to what was
+  // written last time: the curves are not sampled again, the values are written as before.
+  bool held = false;
+  if (!inTransition_) {
+    const PoseKey key = KeyOf(current_);
+    held = poseKeyValid_ && key == poseKey_;
+    poseKey_ = key;
+  }
+  poseKeyValid_ = !inTransition_;
+  if (!held) SumPose();
+
+  const auto& bindings = controller_->bindings();
+  for (size_t i = 0; i < bindings.size(); ++i) {
+    BoundTarget& target = targets_[i];
+    if (held) {
+      if (!target.written) continue;
+      GameObject* object = target.object.get();
+      if (!object) continue;
+      // Nobody set the placement since it was written, or the flag is as written: nothing to do.
+      const CurveTarget kind = target.kind;
+      if (IsPlacement(kind) && object->transform()->localChanges() == target.writtenAt) continue;
+      if (kind == CurveTarget::Active && object->activeSelf() == (lastPose_[i].x > 0.5f)) continue;
+      Write(i, lastPose_[i]);
+      continue;
+    }
+    target.written = false;
+    glm::vec4 value;
+    if (!target.object || !PoseValue(i, value)) continue;
+    lastPose_[i] = value;
+    lastPoseValid_[i] = true;
+    target.written = true;
+    Write(i, value);
+  }
+}
+
+void Animator::SumPose() {
   for (Accum& a : accum_) a = {};
   if (inTransition_) {
     const float w = transitionWeight();
@@ -484,75 +543,76 @@ void Animator::WritePose() {
   } else {
     AccumulateState(current_, 1.0f);
   }
+}
 
-  const auto& bindings = controller_->bindings();
-  for (size_t i = 0; i < bindings.size(); ++i) {
-    BoundTarget& target = targets_[i];
-    GameObject* object = target.object.get();
-    if (!object) continue;
-    const AnimationBinding& b = bindings[i];
-    const Accum& a = accum_[i];
-    const float rest = std::max(0.0f, 1.0f - a.weight);
-    glm::vec4 value;
-    if (b.target == CurveTarget::Active) {
-      float on = a.activeValue;
-      if (a.activeWeight < 0.0f || rest > a.activeWeight) on = target.rest.x;
-      value = glm::vec4(on > 0.5f ? 1.0f : 0.0f);
-    } else if (b.target == CurveTarget::Rotation) {
-      glm::vec4 sum = a.sum;
-      if (rest > 0.0f)
-        sum += (glm::dot(sum, target.rest) < 0.0f ? -target.rest : target.rest) * rest;
-      const float len = glm::length(sum);
-      value = len > 1e-6f ? sum / len : target.rest;
-    } else if (b.target == CurveTarget::Property) {
-      if (a.weight <= 1e-6f) continue;  // no rest to return to: keep the last value
-      value = a.sum / a.weight;
-    } else {
-      value = a.weight > 1.0f ? a.sum / a.weight : a.sum + target.rest * rest;
+bool Animator::PoseValue(size_t i, glm::vec4& value) const {
+  const AnimationBinding& b = controller_->bindings()[i];
+  const BoundTarget& target = targets_[i];
+  const Accum& a = accum_[i];
+  const float rest = std::max(0.0f, 1.0f - a.weight);
+  if (b.target == CurveTarget::Active) {
+    float on = a.activeValue;
+    if (a.activeWeight < 0.0f || rest > a.activeWeight) on = target.rest.x;
+    value = glm::vec4(on > 0.5f ? 1.0f : 0.0f);
+  } else if (b.target == CurveTarget::Rotation) {
+    glm::vec4 sum = a.sum;
+    if (rest > 0.0f) sum += (glm::dot(sum, target.rest) < 0.0f ? -target.rest : target.rest) * rest;
+    const float len = glm::length(sum);
+    value = len > 1e-6f ? sum / len : target.rest;
+  } else if (b.target == CurveTarget::Property) {
+    if (a.weight <= 1e-6f) return false;  // no rest to return to: keep the last value
+    value = a.sum / a.weight;
+  } else {
+    value = a.weight > 1.0f ? a.sum / a.weight : a.sum + target.rest * rest;
+  }
+  return true;
+}
+
+void Animator::Write(size_t i, const glm::vec4& value) {
+  const AnimationBinding& b = controller_->bindings()[i];
+  BoundTarget& target = targets_[i];
+  GameObject* object = target.object.get();
+  Transform* t = object->transform();
+  // A pose held still (a clip at its end, a state with one key) writes nothing: the move of a
+  // transform reaches everything below it.
+  switch (b.target) {
+    case CurveTarget::Position:
+      if (t->localPosition() != glm::vec3(value)) t->SetLocalPosition(glm::vec3(value));
+      break;
+    case CurveTarget::Rotation: {
+      const glm::quat q = Vec4ToQuat(value);
+      if (t->localRotation() != glm::normalize(q)) t->SetLocalRotation(q);
+      break;
     }
-    lastPose_[i] = value;
-    lastPoseValid_[i] = true;
+    case CurveTarget::Scale:
+      if (t->localScale() != glm::vec3(value)) t->SetLocalScale(glm::vec3(value));
+      break;
 
-    Transform* t = object->transform();
-    // A pose held still (a clip at its end, a state with one key) writes nothing: the move of a
-    // transform reaches everything below it.
-    switch (b.target) {
-      case CurveTarget::Position:
-        if (t->localPosition() != glm::vec3(value)) t->SetLocalPosition(glm::vec3(value));
-        break;
-      case CurveTarget::Rotation: {
-        const glm::quat q = Vec4ToQuat(value);
-        if (t->localRotation() != glm::normalize(q)) t->SetLocalRotation(q);
+    case CurveTarget::Active:
+      if (object->activeSelf() != (value.x > 0.5f)) object->SetActive(value.x > 0.5f);
+      break;
+    case CurveTarget::Property: {
+      const std::span<const float> values(&value[0], static_cast<size_t>(b.components));
+      if (Component* c = target.component.get()) {
+        c->ApplyAnimatedProperty(b.property, values);
         break;
       }
-      case CurveTarget::Scale:
-        if (t->localScale() != glm::vec3(value)) t->SetLocalScale(glm::vec3(value));
-        break;
-      case CurveTarget::Active:
-        if (object->activeSelf() != (value.x > 0.5f)) object->SetActive(value.x > 0.5f);
-        break;
-      case CurveTarget::Property: {
-        const std::span<const float> values(&value[0], static_cast<size_t>(b.components));
-        if (Component* c = target.component.get()) {
-          c->ApplyAnimatedProperty(b.property, values);
-          break;
-        }
-        if (target.componentSearched && target.warned) break;
-        target.componentSearched = true;
-        for (const auto& c : object->components()) {
-          if (c->pendingDestroy() || !c->ApplyAnimatedProperty(b.property, values)) continue;
-          target.component = c.get();
-          break;
-        }
-        if (!target.component && !target.warned) {
-          target.warned = true;
-          Log::Warning("Animation controller '" + controller_->name() + "': nothing on '" +
-                       object->name() + "' takes the property '" + b.property + "'");
-        }
+      if (target.componentSearched && target.warned) break;
+      target.componentSearched = true;
+      for (const auto& c : object->components()) {
+        if (c->pendingDestroy() || !c->ApplyAnimatedProperty(b.property, values)) continue;
+        target.component = c.get();
         break;
       }
+      if (!target.component && !target.warned) {
+        target.warned = true;
+        Log::Warning("Animation controller '" + controller_->name() + "': nothing on '" +
+                     object->name() + "' takes the property '" + b.property + "'");
+      }
+      break;
     }
   }
+  if (IsPlacement(b.target)) target.writtenAt = t->localChanges();
 }
 
 // ---------------------------------------------------------------- clip events

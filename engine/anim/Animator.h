@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,11 @@ class Animator : public Component {
     Ref<Component> component;  // the component that took the property, found on first write
     bool componentSearched = false;
     bool warned = false;  // no component took the property
+    // The last pass outside a cross-fade wrote this binding; and for a placement, the
+    // transform's count of local changes just after: equal, it still holds what was written.
+    bool written = false;
+    CurveTarget kind = CurveTarget::Position;  // the binding's, kept beside it for that loop
+    std::uint64_t writtenAt = 0;
     glm::vec4 rest{0.0f};
   };
   struct Accum {
@@ -143,6 +149,15 @@ class Animator : public Component {
     const std::pair<int, float>* end() const { return items + count; }
   };
   ClipWeights BlendWeights(int state) const;
+  // What a playback's pose is summed from: its state, its clips' weights and where they sample.
+  // Equal keys (bit for bit) sum to the same pose.
+  struct PoseKey {
+    int state = -1;
+    int count = 0;
+    std::uint32_t bits[6] = {};  // per clip: its index, weight and sample key
+    bool operator==(const PoseKey&) const = default;
+  };
+  PoseKey KeyOf(const Playback& p) const;
   void AdvancePlayback(Playback& p, float step) const;
   bool ExitTimeReached(const Playback& p, float exitTime) const;
   bool ConditionsHold(const AnimatorTransition& t) const;
@@ -154,6 +169,10 @@ class Animator : public Component {
   void AccumulateState(const Playback& p, float weight);
   void AddSample(int binding, const glm::vec4& value, float weight);
   void WritePose();
+  void SumPose();
+  // The value a binding takes from the summed pose; false when it keeps its last one.
+  bool PoseValue(size_t i, glm::vec4& value) const;
+  void Write(size_t i, const glm::vec4& value);
   void FireEvents(const std::vector<std::string>& names);
 
   const AnimatorController* controller_ = nullptr;
@@ -165,6 +184,10 @@ class Animator : public Component {
   // The last pose written, per binding; an interrupted cross-fade fades out of it.
   std::vector<glm::vec4> lastPose_;
   std::vector<bool> lastPoseValid_;
+  // The key of the last pose summed outside a cross-fade: a frame with the same key writes
+  // lastPose_ again without summing the curves.
+  bool poseKeyValid_ = false;
+  PoseKey poseKey_;
   // During a cross-fade that interrupted another, the pose it interrupted, frozen.
   bool fadeFromSnapshot_ = false;
   std::vector<glm::vec4> snapshot_;

@@ -165,9 +165,16 @@ void CanvasSystem::RemoveLayoutTarget(Component* c) {
 }
 
 void CanvasSystem::UpdateLayout() {
+  // The lists are kept between frames (a layout runs every frame); a layout asked for during one
+  // works on lists of its own.
+  const bool outermost = layoutDepth_++ == 0;
+  LayoutScratch own;
+  LayoutScratch& scratch = outermost ? scratch_ : own;
   // Copied: layout code may enable or disable canvases.
-  const std::vector<Canvas*> list = canvases_;
-  std::vector<const Transform*> roots;
+  std::vector<Canvas*>& list = scratch.canvases;
+  list.assign(canvases_.begin(), canvases_.end());
+  std::vector<const Transform*>& roots = scratch.roots;
+  roots.clear();
   for (Canvas* c : list) {
     if (!c->isRootCanvas()) continue;
     c->FitToScreen();
@@ -198,7 +205,8 @@ void CanvasSystem::UpdateLayout() {
     order_.valid = true;
   }
   // A copy: a layout may add or remove targets, or lay out again.
-  const std::vector<LayoutTarget> order = order_.targets;
+  std::vector<LayoutTarget>& order = scratch.order;
+  order.assign(order_.targets.begin(), order_.targets.end());
   const std::uint64_t removals = layoutRemovals_;
   for (const LayoutTarget& t : order) {
     // A layout that switched another target off has taken it out of the list.
@@ -220,6 +228,7 @@ void CanvasSystem::UpdateLayout() {
         break;
     }
   }
+  --layoutDepth_;
 }
 
 std::vector<Canvas*> CanvasSystem::SortedDrawCanvases() const {

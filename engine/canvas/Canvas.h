@@ -139,6 +139,14 @@ class CanvasSystem : public WorldSystem {
     bool valid = false;
   };
   LayoutOrder order_;
+  // The lists one layout works on, kept for the next frame's.
+  struct LayoutScratch {
+    std::vector<Canvas*> canvases;
+    std::vector<const Transform*> roots;
+    std::vector<LayoutTarget> order;
+  };
+  LayoutScratch scratch_;
+  int layoutDepth_ = 0;
   std::uint64_t serial_ = 0;
   std::unique_ptr<UiRenderer> renderer_;
 };

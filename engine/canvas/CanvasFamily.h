@@ -10,6 +10,7 @@ enum CanvasFamily : std::uint8_t {
   kCanvasGraphicTag = 1,
   kCanvasTag = 2,
   kCanvasGroupTag = 3,
+  kLayoutElementTag = 4,
 };
 
 }  // namespace engine

@@ -12,8 +12,13 @@ namespace engine {
 namespace {
 
 const LayoutElement* ElementOf(const RectTransform* rt) {
-  const LayoutElement* e = rt->gameObject()->GetComponent<LayoutElement>();
-  return e && e->enabled() ? e : nullptr;
+  // The first layout element, found by its tag instead of a cast: groups run every frame.
+  for (const auto& c : rt->gameObject()->components()) {
+    if (c->familyTag() != kLayoutElementTag || c->pendingDestroy()) continue;
+    const auto* e = static_cast<const LayoutElement*>(c.get());
+    return e->enabled() ? e : nullptr;
+  }
+  return nullptr;
 }
 
 // What a child asks for along an axis: its layout element's wish, a label's text, else nothing.
@@ -46,14 +51,22 @@ RectTransform* LayoutGroup::rect() const {
   return RectOf(gameObject());
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> out;
+std::vector<LayoutGroup::Child> LayoutGroup::Children() const {
+  std::vector<Child> out;
+  out.reserve(transform()->children().size());
   for (Transform* t : transform()->children()) {
     auto* rt = AsRect(t);
     if (!rt || !rt->gameObject()->activeSelf() || rt->gameObject()->pendingDestroy()) continue;
-    if (const LayoutElement* e = ElementOf(rt); e && e->ignoreLayout) continue;
-    out.push_back(rt);
+    const LayoutElement* e = ElementOf(rt);
+    if (e && e->ignoreLayout) continue;
+    out.push_back({rt, e});
   }
+  return out;
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+  std::vector<RectTransform*> out;
+  for (const Child& c : Children()) out.push_back(c.rect);
   return out;
 }
 
@@ -79,7 +92,8 @@ float LayoutGroup::AlignY() const {
 void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
   RectTransform* self = rect();
   if (!self) return;
-  std::vector<RectTransform*> kids = LayoutChildren();
+  // One list for the children and their numbers: a row is laid out every frame.
+  std::vector<Child> kids = Children();
   if (kids.empty()) return;
   if (reverseArrangement) std::reverse(kids.begin(), kids.end());
   const Rect r = self->rect();
@@ -98,45 +112,44 @@ void HorizontalOrVerticalLayoutGroup::Arrange(bool vertical) {
   const float padCross = vertical ? padding.left : padding.top;
 
   const size_t n = kids.size();
-  std::vector<float> sizes(n), slots(n), crossSizes(n), flex(n);
   float sum = 0.0f, totalFlex = 0.0f;
-  for (size_t i = 0; i < n; ++i) {
-    const glm::vec2 own = kids[i]->size();
-    const LayoutElement* e = ElementOf(kids[i]);
+  for (Child& k : kids) {
+    const glm::vec2 own = k.rect->size();
+    const LayoutElement* e = k.element;
     // A controlled size starts from what the child asks for, never from the size the group gave
     // it last time (that would only ever grow).
-    float pref = controlMain ? Preferred(kids[i], e, main) : own[main];
-    float prefCross = controlCross ? Preferred(kids[i], e, cross) : own[cross];
+    float pref = controlMain ? Preferred(k.rect, e, main) : own[main];
+    float prefCross = controlCross ? Preferred(k.rect, e, cross) : own[cross];
     const float f = e ? (vertical ? e->flexibleHeight : e->flexibleWidth) : -1.0f;
-    flex[i] = f >= 0.0f ? f : (expandMain ? 1.0f : 0.0f);
-    sizes[i] = pref;
-    crossSizes[i] = controlCross ? (expandCross ? innerCross : prefCross) : prefCross;
+    k.flex = f >= 0.0f ? f : (expandMain ? 1.0f : 0.0f);
+    k.size = pref;
+    k.cross = controlCross ? (expandCross ? innerCross : prefCross) : prefCross;
     sum += pref;
-    totalFlex += flex[i];
+    totalFlex += k.flex;
   }
   const float spare = innerMain - sum - spacing * static_cast<float>(n - 1);
-  for (size_t i = 0; i < n; ++i) {
-    slots[i] = sizes[i];
+  for (Child& k : kids) {
+    k.slot = k.size;
     if (spare > 0.0f && totalFlex > 0.0f) {
-      const float extra = spare * flex[i] / totalFlex;
+      const float extra = spare * k.flex / totalFlex;
       // A controlled child grows into its share; an uncontrolled one keeps its size in a wider
       // slot.
-      if (controlMain) sizes[i] += extra;
-      slots[i] += extra;
+      if (controlMain) k.size += extra;
+      k.slot += extra;
     }
   }
   float total = spacing * static_cast<float>(n - 1);
-  for (float s : slots) total += s;
+  for (const Child& k : kids) total += k.slot;
   float pos = padMain + (innerMain - total) * alignMain;
-  for (size_t i = 0; i < n; ++i) {
-    const float inSlot = pos + (slots[i] - sizes[i]) * alignMain;
-    const float crossPos = padCross + (innerCross - crossSizes[i]) * alignCross;
+  for (const Child& k : kids) {
+    const float inSlot = pos + (k.slot - k.size) * alignMain;
+    const float crossPos = padCross + (innerCross - k.cross) * alignCross;
     if (vertical) {
-      PlaceChild(self, kids[i], crossPos, inSlot, crossSizes[i], sizes[i]);
+      PlaceChild(self, k.rect, crossPos, inSlot, k.cross, k.size);
     } else {
-      PlaceChild(self, kids[i], inSlot, crossPos, sizes[i], crossSizes[i]);
+      PlaceChild(self, k.rect, inSlot, crossPos, k.size, k.cross);
     }
-    pos += slots[i] + spacing;
+    pos += k.slot + spacing;
   }
 }
 

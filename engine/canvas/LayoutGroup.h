@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/canvas/CanvasFamily.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Component.h"
 
@@ -12,6 +13,7 @@ class RectTransform;
 // Per-child wishes for layout groups.
 class LayoutElement : public Component {
  public:
+  LayoutElement() { SetFamilyTag(kLayoutElementTag); }
   bool ignoreLayout = false;
   // Negative: not set (the child's own size is used).
   float preferredWidth = -1.0f;
@@ -38,6 +40,14 @@ class LayoutGroup : public Component {
  protected:
   RectTransform* rect() const;
   std::vector<RectTransform*> LayoutChildren() const;
+  // A laid-out child with its enabled layout element (or null), and the numbers a row or
+  // column works out for it.
+  struct Child {
+    RectTransform* rect = nullptr;
+    const LayoutElement* element = nullptr;
+    float size = 0.0f, slot = 0.0f, cross = 0.0f, flex = 0.0f;
+  };
+  std::vector<Child> Children() const;
   // Puts a child's upper left corner at (x, y) from the group's upper left corner (y downwards).
   static void PlaceChild(RectTransform* parent, RectTransform* child, float x, float y, float w,
                          float h);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Json.h"
@@ -12,6 +13,8 @@ class RunReport {
   static void Set(std::string_view key, Json value);
   static const Json& fields();
   static void Clear();
+  // Grows with every Clear: what publishes fields only when they change compares it.
+  static std::uint64_t clears();
 };
 
 }  // namespace engine

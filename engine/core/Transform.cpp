@@ -146,8 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   if (worldPositionStays) {
     if (parent_) {
-      localPosition_ =
-          glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(worldPos, 1));
+      localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(worldPos, 1));
       localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * worldRot);
       localScale_ = SafeDivide(worldScale, parent_->lossyScale());
     } else {
@@ -182,11 +181,37 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(QuatFromEuler(degrees));
 }
 
+namespace {
+
+// The local matrix, translate * rotate * scale, as that product of three matrices works it out
+// to the last bit, but without the two 4x4 products: their terms are ones and zeros, which
+// change nothing where the result is not zero. Where a rotation or scale entry is zero, or
+// anything is not finite, the sign of a zero would depend on the terms: the full product then.
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::mat3 r = glm::mat3_cast(q);
+  glm::mat4 m(1.0f);
+  bool exact = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  for (int j = 0; j < 3 && exact; ++j) {
+    exact = s[j] > 0.0f && std::isfinite(s[j]);
+    for (int i = 0; i < 3 && exact; ++i) {
+      m[j][i] = r[j][i] * s[j];
+      exact = m[j][i] != 0.0f && std::isfinite(m[j][i]);
+    }
+  }
+  if (!exact) {
+    return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), s);
+  }
+  // A zero offset comes out of the product as +0 whatever its own sign.
+  for (int i = 0; i < 3; ++i) m[3][i] = p[i] != 0.0f ? p[i] : 0.0f;
+  return m;
+}
+
+}  // namespace
+
 void Transform::UpdateWorld() const {
   if (!worldDirty_) return;
   unseen_ = false;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
   if (parent_) {
     localToWorld_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
@@ -217,13 +242,18 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return localToWorld_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
-  return glm::inverse(localToWorldMatrix());
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  const glm::mat4& m = localToWorldMatrix();
+  if (inverseVersion_ != version_) {
+    worldToLocal_ = glm::inverse(m);
+    inverseVersion_ = version_;
+  }
+  return worldToLocal_;
 }
 
 void Transform::SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q) {
   if (parent_) {
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1));
+    localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
   } else {
     localPosition_ = p;
@@ -233,7 +263,7 @@ void Transform::SetWorldPoseInternal(const glm::vec3& p, const glm::quat& q) {
 
 void Transform::SetPosition(const glm::vec3& p) {
   if (parent_) {
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1));
+    localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1));
   } else {
     localPosition_ = p;
   }
@@ -268,6 +298,7 @@ void Transform::MarkTeleported() {
 
 void Transform::SetWorldPoseFromSimulation(const glm::vec3& p, const glm::quat& q) {
   SetWorldPoseInternal(p, q);
+  ++localChanges_;
   InvalidateWorld();
   OnTransformChanged();
 }
@@ -342,6 +373,7 @@ glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
 
 void Transform::Invalidate() {
   ++ownMoves_;
+  ++localChanges_;
   InvalidateWorld();
   OnTransformChanged();
 }

@@ -87,7 +87,9 @@ class Transform {
   glm::vec3 TransformVector(const glm::vec3& v) const;  // rotation and scale
   glm::vec3 InverseTransformVector(const glm::vec3& v) const;
   const glm::mat4& localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const;
+  // Kept until the world placement changes: the bodies below one parent, written back one by
+  // one each step, all need its inverse.
+  const glm::mat4& worldToLocalMatrix() const;
 
   // Differs from any value read before whenever the world placement of this transform changed
   // since, by its own setters or by a parent's. Physics compares it to know whether code moved a
@@ -104,6 +106,9 @@ class Transform {
   // Grows whenever code sets this transform's own placement or parent (not a parent's, not the
   // simulation's): a kinematic body moved so sweeps, one carried by a parent's move does not.
   std::uint64_t ownMoves() const { return ownMoves_; }
+  // Grows whenever the local values are set, by code or by the simulation: what writes them
+  // compares it to know that they are still what it wrote.
+  std::uint64_t localChanges() const { return localChanges_; }
 
   // Set by the constructor of a kind of transform that code asks for often (a UI rectangle), so
   // that asking is a test, not a cast. 0 for a plain transform.
@@ -145,9 +150,14 @@ class Transform {
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The inverse of localToWorld_ as it was at inverseVersion_: a change of the world placement
+  // always moves version_ on, since the matrix had been worked out (and so seen) before.
+  mutable glm::mat4 worldToLocal_{1.0f};
+  mutable std::uint64_t inverseVersion_ = 0;
   std::uint64_t version_ = 1;
   std::uint64_t teleports_ = 0;
   std::uint64_t ownMoves_ = 0;
+  std::uint64_t localChanges_ = 0;
   std::uint8_t familyTag_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -125,7 +126,15 @@ void PhysicsWorld::SyncFromScene() {
       }
     }
     Transform* t = rb->transform();
-    if (t->version() != b.seenVersion && !Finite(BodyTransformFromScene(b))) PutBack(b);
+    // Worked out once for a moved body: the check here and the move below use the same pose.
+    std::optional<btTransform> moved;
+    if (t->version() != b.seenVersion) {
+      moved = BodyTransformFromScene(b);
+      if (!Finite(*moved)) {
+        PutBack(b);
+        moved.reset();
+      }
+    }
     const bool teleported = t->teleports() != b.seenTeleports;
     // A kinematic body whose own transform code moved sweeps there, and the step gives it the
     // speed of the move. One carried along by a parent's move jumps, as the dynamic bodies
@@ -141,7 +150,7 @@ void PhysicsWorld::SyncFromScene() {
         RebuildBody(rb);
         refilter = false;
       } else {
-        const btTransform pose = BodyTransformFromScene(b);
+        const btTransform pose = moved ? *moved : BodyTransformFromScene(b);
         b.body->setWorldTransform(pose);
         b.lastFinitePose = pose;
         if (!sweeps) b.body->setInterpolationWorldTransform(pose);
@@ -233,6 +242,19 @@ void PhysicsWorld::HastenSleep() {
   }
 }
 
+namespace {
+// A body's pose moved back from its centre of mass, w * (identity, -c), as Bullet's product
+// works it out: its basis is w's own times the identity, which is w's basis to the bit wherever
+// no entry is zero (a zero's sign would depend on the terms: the full product then).
+btTransform PoseFromCenterOfMass(const btTransform& w, const btVector3& comLocal) {
+  const btMatrix3x3& m = w.getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (m[r][c] == btScalar(0)) return w * btTransform(btQuaternion::getIdentity(), -comLocal);
+  return btTransform(m, w(-comLocal));
+}
+}  // namespace
+
 void PhysicsWorld::WriteBack() {
   for (RigidbodyImpl* bp : bodies_) {
     RigidbodyImpl& b = *bp;
@@ -259,8 +281,7 @@ void PhysicsWorld::WriteBack() {
     btVector3 w = b.body->getAngularVelocity();
     const float maxW = rb->maxAngularVelocity();
     if (maxW > 0 && w.length2() > maxW * maxW) b.body->setAngularVelocity(w * (maxW / w.length()));
-    const btTransform pose =
-        b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.comLocal);
+    const btTransform pose = PoseFromCenterOfMass(b.body->getWorldTransform(), b.comLocal);
     t->SetWorldPoseFromSimulation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
     b.seenVersion = t->version();
   }

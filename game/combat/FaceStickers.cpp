@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
@@ -57,6 +58,14 @@ void FaceStickers::OnBeforeRender() {
     if (!s.fighter && s.anchor) engine::Destroy(s.anchor.get());
   }
   std::erase_if(stickers_, [](const Sticker& s) { return !s.fighter || !s.anchor; });
+
+  if (engine::Application::isHeadless()) {
+    // Nothing is drawn: no face is made, and one made before rests hidden with its animator.
+    // The fighters' face controllers have no face to tell their expressions to meanwhile.
+    for (const Sticker& s : stickers_)
+      if (s.anchor->activeSelf()) s.anchor->SetActive(false);
+    return;
+  }
 
   for (Vorn_DollController* f : fighters) {
     if (!f->faceController || StickerOf(f)) continue;

@@ -17,7 +17,8 @@ class Vorn_DollController;
 
 // Keeps a face over the head of every fighter of the director (player and enemies, as they are
 // spawned) and gives each fighter's FaceController that face's animator, unless it has one.
-// Faces turn with the head, look toward the opponent and hide with their fighter. Put it on a
+// Faces turn with the head, look toward the opponent and hide with their fighter. A headless
+// run, which draws nothing, makes no face (and hides any made before). Put it on a
 // screen canvas (the HUD's root): the faces go in a container that is its first child, under
 // everything else the canvas draws.
 class FaceStickers : public engine::Component {

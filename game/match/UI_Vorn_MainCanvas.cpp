@@ -469,15 +469,27 @@ void UI_Vorn_MainCanvas::PublishReport() const {
   if (!registered_) return;
   using engine::Json;
   using engine::RunReport;
-  RunReport::Set("fightBegun", fightBegin);
-  RunReport::Set("enemiesSpawned", static_cast<int>(enemyDollControllers.size()));
-  RunReport::Set("enemiesDefeated", enemiesDefeated_);
-  RunReport::Set("outcome", outcome_ ? Json(outcome_) : Json(nullptr));
-  RunReport::Set("playerHP", playerDollController ? Json(Round3(playerDollController->currentHP))
-                                                  : Json(nullptr));
-  RunReport::Set("blows", blows_);
-  RunReport::Set("damageDealt", Round3(damageDealt_));
-  RunReport::Set("damageTaken", Round3(damageTaken_));
+  Published now;
+  now.fightBegun = fightBegin;
+  now.spawned = static_cast<int>(enemyDollControllers.size());
+  now.defeated = enemiesDefeated_;
+  now.outcome = outcome_;
+  now.hasPlayer = playerDollController != nullptr;
+  now.playerHP = now.hasPlayer ? Round3(playerDollController->currentHP) : 0.0;
+  now.blows = blows_;
+  now.dealt = Round3(damageDealt_);
+  now.taken = Round3(damageTaken_);
+  now.clears = RunReport::clears();
+  if (published_ == now) return;  // every frame asks; the numbers change a few times a fight
+  published_ = now;
+  RunReport::Set("fightBegun", now.fightBegun);
+  RunReport::Set("enemiesSpawned", now.spawned);
+  RunReport::Set("enemiesDefeated", now.defeated);
+  RunReport::Set("outcome", now.outcome ? Json(now.outcome) : Json(nullptr));
+  RunReport::Set("playerHP", now.hasPlayer ? Json(now.playerHP) : Json(nullptr));
+  RunReport::Set("blows", now.blows);
+  RunReport::Set("damageDealt", now.dealt);
+  RunReport::Set("damageTaken", now.taken);
 }
 
 void UI_Vorn_MainCanvas::LateUpdate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,18 @@ class UI_Vorn_MainCanvas : public SingletonParent {
   bool LevelValid() const;
   engine::GameObject* SpawnEffect(const engine::Prefab* prefab, const glm::vec3& point);
   void PublishReport() const;
+  // What the run report last got from here, with the report's count of clears then: a frame
+  // with the same numbers writes nothing.
+  struct Published {
+    bool fightBegun = false;
+    int spawned = 0, defeated = 0, blows = 0;
+    const char* outcome = nullptr;
+    bool hasPlayer = false;
+    double playerHP = 0.0, dealt = 0.0, taken = 0.0;
+    std::uint64_t clears = 0;
+    bool operator==(const Published&) const = default;
+  };
+  mutable std::optional<Published> published_;
 
   bool registered_ = false;
   bool levelValid_ = true;

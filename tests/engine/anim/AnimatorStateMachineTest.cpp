@@ -279,3 +279,32 @@ TEST(AnimatorWithoutController, DoesNothingAndWarnsOnce) {
 }
 
 }  // namespace
+
+// A pose that samples as the last one did is written again from what was written, without
+// sampling: it must still put back what other code moved, and must notice the one instant where
+// a curve jumps (two keys at one time: the first holds at that time, the second after it).
+TEST(AnimatorHeldPose, IsWrittenAgainAndEndsWhereTheCurvesMove) {
+  struct Case {
+    const char* name;
+    std::vector<engine::AnimationClipBuilder::Key> keys;
+    bool loop;
+    std::vector<float> xs;  // the box's x after each quarter-second frame
+  };
+  const Case cases[] = {
+      {"one key", {{0.0f, {4, 0, 0}}}, true, {4, 4, 4, 4, 4, 4}},
+      {"past its last key", {{0.0f, {0, 0, 0}}, {0.5f, {4, 0, 0}}}, false, {2, 4, 4, 4, 4, 4}},
+      {"a jump at a key", {{0.5f, {1, 0, 0}}, {0.5f, {4, 0, 0}}}, false, {1, 1, 4, 4, 4, 4}},
+  };
+  for (const Case& c : cases) {
+    vorn_test::TestWorld tw;
+    engine::AnimationClipBuilder clip("Clip");
+    clip.Length(1.0f).Loop(c.loop).Curve("Box", "position", c.keys);
+    Rig rig{tw, engine::AnimatorControllerBuilder("held").Clip(clip).State("S", "Clip").Build()};
+    for (size_t i = 0; i < c.xs.size(); ++i) {
+      // Other code moves the box between frames; the animator puts it back.
+      if (i >= 3) rig.box->transform()->SetLocalPosition({9, 0, 0});
+      tw.Frame(0.25f);
+      EXPECT_FLOAT_EQ(rig.x(), c.xs[i]) << c.name << ", frame " << i;
+    }
+  }
+}

@@ -5,6 +5,7 @@
 
 #include "CanvasRig.h"
 #include "engine/canvas/LayoutGroup.h"
+#include "engine/canvas/ScreenLayout.h"
 
 using engine::GameObject;
 using engine::RectOf;
@@ -177,4 +178,41 @@ TEST(LayoutTest, GroupsArrangeOnlyWhileOnAndUnderACanvasOuterOnesFirst) {
   loose->transform()->SetParent(s.rig.root->transform(), false);
   engine::Canvas::ForceUpdateCanvases();
   EXPECT_NEAR(RectOf(looseKid)->size().x, 300.0f, 1e-3f);
+}
+
+namespace {
+// A screen placement that, once, adds layout groups and asks for a whole layout while the layout
+// runs it: the inner layout's list of targets is longer than the outer one's.
+class LaysOutAgain : public engine::ScreenLayoutController {
+ public:
+  int runs = 0;
+  engine::Transform* under = nullptr;
+  void ApplyScreenLayout() override {
+    if (++runs != 1) return;
+    for (int i = 0; i < 8; ++i)
+      engine::NewUiObject("Extra", under)->AddComponent<engine::VerticalLayoutGroup>();
+    engine::Canvas::ForceUpdateCanvases();
+  }
+};
+}  // namespace
+
+// The layout keeps its lists between frames; a layout asked for in the middle of one works on
+// lists of its own and leaves the outer one whole: the row is placed, the disabled layout
+// element counts as none.
+TEST(LayoutTest, ALayoutAskedForDuringALayoutLeavesItWhole) {
+  Strip s(3);
+  auto* row = s.strip->AddComponent<engine::HorizontalLayoutGroup>();
+  row->childForceExpandWidth = false;
+  row->childForceExpandHeight = false;
+  auto* wish = s.kids[0]->gameObject()->AddComponent<engine::LayoutElement>();
+  wish->ignoreLayout = true;
+  wish->SetEnabled(false);
+  auto* again = engine::NewUiObject("Again", s.rig.root->transform())->AddComponent<LaysOutAgain>();
+  again->under = s.rig.root->transform();
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(again->runs, 2);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.Min(i).x, static_cast<float>(i) * 100.0f, 1e-3f) << i;
+  engine::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(again->runs, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.Min(i).x, static_cast<float>(i) * 100.0f, 1e-3f) << i;
 }

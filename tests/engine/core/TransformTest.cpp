@@ -1,5 +1,11 @@
 // Placement arithmetic of transforms and their hierarchy.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "support/TestWorld.h"
 
@@ -192,6 +198,102 @@ TEST_F(TransformTest, FindByRelativePath) {
   EXPECT_EQ(root->Find("Arm/Foot"), nullptr);
   EXPECT_EQ(root->GetChild(0), arm);
   EXPECT_EQ(root->GetChild(1), nullptr);
+}
+
+// The world matrix is worked out without the full products of translate, rotate and scale: it
+// must still equal them bit for bit (physics and drawing compare and hash these numbers), zeros'
+// signs included, for turns along the axes, zero and negative offsets and odd scales.
+TEST_F(TransformTest, WorldMatrixEqualsTheFullProductToTheBit) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-3.0f, 3.0f);
+  const float nz = -0.0f;
+  const glm::vec3 offsets[] = {{0, 0, 0}, {nz, nz, nz}, {1.5f, nz, -2}, {0, 0.25f, 0}};
+  const glm::quat turns[] = {glm::quat(1, 0, 0, 0),
+                             glm::quat(1, nz, nz, nz),
+                             glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+                             glm::angleAxis(glm::radians(180.0f), glm::vec3(1, 0, 0)),
+                             glm::quat(-1, 0, 0, 0),
+                             glm::normalize(glm::quat(0.9f, 0.2f, -0.3f, 0.1f))};
+  const glm::vec3 scales[] = {{1, 1, 1}, {2, 0.5f, 3}, {-1, 1, 1}, {0, 1, 1}, {nz, 1, 2}};
+  Transform* parent = tw.New("parent")->transform();
+  Transform* child = tw.New("child", parent)->transform();
+  Transform* alone = tw.New("alone")->transform();  // its world matrix is its local one
+  auto bits = [](const glm::mat4& m, int c, int r) {
+    return std::bit_cast<std::uint32_t>(m[c][r]);
+  };
+  for (int k = 0; k < 400; ++k) {
+    // Every mix of the special values, then random placements.
+    const bool special = k < 120;
+    const glm::vec3 p = special ? offsets[k % 4] : glm::vec3(u(rng), u(rng), u(rng));
+    const glm::quat q =
+        special ? turns[(k / 4) % 6] : glm::normalize(glm::quat(u(rng), u(rng), u(rng), u(rng)));
+    const glm::vec3 s = special ? scales[(k / 24) % 5] : glm::vec3(u(rng), u(rng), u(rng));
+    parent->SetLocalPosition({u(rng), u(rng), u(rng)});
+    parent->SetLocalRotation(glm::normalize(glm::quat(u(rng), u(rng), u(rng), u(rng))));
+    child->SetLocalPosition(p);
+    child->SetLocalRotation(q);
+    child->SetLocalScale(s);
+    alone->SetLocalPosition(p);
+    alone->SetLocalRotation(q);
+    alone->SetLocalScale(s);
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), child->localPosition()) *
+                            glm::mat4_cast(child->localRotation()) *
+                            glm::scale(glm::mat4(1.0f), child->localScale());
+    const glm::mat4 expected = parent->localToWorldMatrix() * local;
+    const glm::mat4& got = child->localToWorldMatrix();
+    const glm::mat4& gotAlone = alone->localToWorldMatrix();
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 4; ++r) {
+        ASSERT_EQ(bits(got, c, r), bits(expected, c, r))
+            << "case " << k << " [" << c << "][" << r << "]";
+        ASSERT_EQ(bits(gotAlone, c, r), bits(local, c, r))
+            << "case " << k << " alone [" << c << "][" << r << "]";
+      }
+    }
+  }
+}
+
+// The inverse a parent keeps for setting world placements below it follows each of its moves:
+// its own, its parent's, a new parent, a change of scale.
+TEST_F(TransformTest, WorldSettersBelowAMovingParentLandWhereAsked) {
+  Transform* grand = tw.New("grand")->transform();
+  Transform* parent = tw.New("parent", grand)->transform();
+  Transform* other = tw.New("other")->transform();
+  other->SetPosition({-4, 1, 2});
+  Transform* child = tw.New("child", parent)->transform();
+  struct Move {
+    const char* name;
+    void (*apply)(Transform* grand, Transform* parent, Transform* other);
+  };
+  const Move moves[] = {
+      {"the parent moves",
+       [](Transform*, Transform* p, Transform*) {
+         p->SetPosition({1, 2, 3});
+       }},
+      {"the parent turns",
+       [](Transform*, Transform* p, Transform*) {
+         p->SetEulerAngles({0, 35, 10});
+       }},
+      {"the grandparent moves",
+       [](Transform* g, Transform*, Transform*) {
+         g->SetPosition({-2, 0, 5});
+       }},
+      {"the parent is rescaled",
+       [](Transform*, Transform* p, Transform*) {
+         p->SetLocalScale({2, 2, 2});
+       }},
+      {"the parent gets another parent",
+       [](Transform*, Transform* p, Transform* o) { p->SetParent(o, false); }},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.name);
+    child->SetPosition({0.5f, 1, -1});  // the parent's inverse is read and kept
+    ExpectNear(child->position(), {0.5f, 1, -1});
+    m.apply(grand, parent, other);
+    child->SetPosition({3, -1, 2});
+    ExpectNear(child->position(), {3, -1, 2});
+    ExpectNear(parent->InverseTransformPoint(child->position()), child->localPosition());
+  }
 }
 
 }  // namespace

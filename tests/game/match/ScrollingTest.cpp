@@ -2,6 +2,7 @@
 // texture offset, and the stop switch that halts both for good.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "game/match/TerrainTransformer.h"
@@ -120,6 +121,41 @@ TEST_F(ScrollingTest, PiecesUnderAParentWrapOnTheirWorldBand) {
     engine::Destroy(root->gameObject());
     tw.Frame(0.0f);
   }
+}
+
+// The pieces are moved together by their world, not one call each: one switched off, on an
+// inactive object or destroyed stays out of the walk, and one switched on again joins it.
+TEST_F(ScrollingTest, OnlyLivePiecesThatAreOnMove) {
+  TerrainTransformer* moving = Piece({0, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* off = Piece({1, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* hidden = Piece({2, 0, 0}, 0, {0, 0, -1}, 5);
+  TerrainTransformer* gone = Piece({3, 0, 0}, 0, {0, 0, -1}, 5);
+  off->SetEnabled(false);
+  hidden->gameObject()->SetActive(false);
+  engine::Destroy(gone->gameObject());
+  tw.Step();
+  EXPECT_NEAR(moving->transform()->position().z, -0.1f, 1e-5f);
+  EXPECT_EQ(off->transform()->position().z, 0.0f);
+  EXPECT_EQ(hidden->transform()->position().z, 0.0f);
+  off->SetEnabled(true);
+  hidden->gameObject()->SetActive(true);
+  tw.Step();
+  EXPECT_NEAR(moving->transform()->position().z, -0.2f, 1e-5f);
+  EXPECT_NEAR(off->transform()->position().z, -0.1f, 1e-5f);
+  EXPECT_NEAR(hidden->transform()->position().z, -0.1f, 1e-5f);
+}
+
+// The scenery only serves the picture: a headless run leaves it still, a drawn one moves it.
+TEST_F(ScrollingTest, AHeadlessRunLeavesTheSceneryStill) {
+  TerrainTransformer* t = Piece({0, 0, 0}, 0, {0, 0, -1}, 5);
+  const bool wasHeadless = engine::Application::isHeadless();
+  engine::Application::SetHeadless(true);
+  tw.Step();
+  EXPECT_EQ(t->transform()->position().z, 0.0f);
+  engine::Application::SetHeadless(false);
+  tw.Step();
+  EXPECT_NEAR(t->transform()->position().z, -0.1f, 1e-5f);
+  engine::Application::SetHeadless(wasHeadless);
 }
 
 TEST_F(ScrollingTest, GroundOffsetScrollsWithScaledFrameTime) {
