@@ -1,5 +1,6 @@
 // Joints as Bullet constraints, built from the placement when they start.
 
+#include "engine/physics/detail/BallJoint.h"
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include <algorithm>
@@ -25,48 +26,6 @@ btMatrix3x3 JointBasis(const Joint* j) {
   // glm is column-major, btMatrix3x3 takes rows.
   return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
 }
-
-// A ball joint. Bullet gives every limited axis two rows each step, a pair that holds the joint
-// off its lower and upper limit and only acts when the joint would close on one faster than the
-// error correction allows (a fifth of the gap a step). An axis whose limits are out of reach at
-// the joint's speed, with room to spare, leaves its rows out of the step. The speed counts the
-// last step's change on top of the present one: a driven limb speeds up by much of its top
-// speed in one step, through the joints, which the present speed alone does not show.
-class BallJointConstraint final : public btGeneric6DofSpring2Constraint {
- public:
-  BallJointConstraint(btRigidBody& a, btRigidBody& b, const btTransform& inA,
-                      const btTransform& inB, const float* stepDt)
-      : btGeneric6DofSpring2Constraint(a, b, inA, inB), stepDt_(stepDt) {}
-
-  void getInfo1(btConstraintInfo1* info) override {
-    btGeneric6DofSpring2Constraint::getInfo1(info);
-    const btVector3 w = getRigidBodyA().getAngularVelocity() - getRigidBodyB().getAngularVelocity();
-    const btVector3 change = w - lastW_;
-    lastW_ = w;
-    for (int i = 0; i < 3; ++i) {
-      btRotationalLimitMotor2* m = getRotationalLimitMotor(i);
-      if (m->m_currentLimit != kBetweenLimits || m->m_enableMotor || m->m_enableSpring) continue;
-      // Inside the limits the low error is positive and the high one negative.
-      const btScalar room = btMin(m->m_currentLimitError, -m->m_currentLimitErrorHi);
-      const btVector3 axis = getAxis(i);
-      const btScalar speed = btFabs(axis.dot(w)) + btFabs(axis.dot(change));
-      if (room > kMargin + kSpeedFactor * speed * *stepDt_) {
-        m->m_currentLimit = 0;
-        info->m_numConstraintRows -= 2;
-      }
-    }
-  }
-
- private:
-  // The rows act once the joint closes faster than a fifth of the gap a step; twice that is
-  // kept, and some room besides.
-  static constexpr btScalar kSpeedFactor = 10.0f;
-  static constexpr btScalar kMargin = 0.15f;
-  // Bullet's m_currentLimit for an axis inside both its limits, both rows given.
-  static constexpr int kBetweenLimits = 4;
-  const float* stepDt_;
-  btVector3 lastW_{0, 0, 0};
-};
 
 }  // namespace
 
@@ -207,15 +166,12 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
         : ji.frameB;
 
   if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
-    auto c = std::make_unique<BallJointConstraint>(rbA, rbB, inA, inB, &stepDt_);
-    c->setLinearLowerLimit(btVector3(0, 0, 0));
-    c->setLinearUpperLimit(btVector3(0, 0, 0));
     const float lo = glm::radians(std::min(cj->lowTwistLimit(), cj->highTwistLimit()));
     const float hi = glm::radians(std::max(cj->lowTwistLimit(), cj->highTwistLimit()));
     const float s1 = glm::radians(std::abs(cj->swing1Limit()));
     const float s2 = glm::radians(std::abs(cj->swing2Limit()));
-    c->setAngularLowerLimit(btVector3(lo, -s1, -s2));
-    c->setAngularUpperLimit(btVector3(hi, s1, s2));
+    auto c = std::make_unique<BallJoint>(rbA, rbB, inA, inB, btVector3(lo, -s1, -s2),
+                                         btVector3(hi, s1, s2), &stepDt_);
     ji.constraint = std::move(c);
   } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
     auto c = std::make_unique<btHingeConstraint>(rbA, rbB, inA, inB, false);

@@ -1,6 +1,7 @@
 // The level scenes run headless: fighters stand still in their guard, enemies come in one at a
 // time, and the run's report says how the fight went.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Json.h"
+#include "engine/core/Random.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
@@ -162,22 +164,34 @@ TEST_F(LevelSceneTest, EnemiesArriveWholeAndUnflung) {
 // The enemy's attacks land on a player who only stands there: often at full force, seldom when
 // cautious.
 TEST_F(LevelSceneTest, FullForceAttacksLandAndCautiousOnesSeldom) {
+  // An undriven player falls to either setting in the end, so the fights are compared by their
+  // rates, over a few seeded fights each: one fight a setting is a near tie that any change to
+  // the physics can tip.
+  constexpr int kSeeds = 3;
+  double seconds[2] = {0.0, 0.0};
   float taken[2] = {0.0f, 0.0f};
   int blows[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
-    Load("Level_1_1");
-    director->rankParameters.SetRank(game::EnemyRank::Rank_5);
-    director->rankParameters.BlendParameter = i == 0 ? 0.0f : 1.0f;
-    // The level starts over a while after an outcome: count up to the outcome at most.
-    for (int f = 0; f < 20 * 60 && !director->Result(); ++f) tw.Frame();
-    taken[i] = director->damageTaken();
-    blows[i] = director->blowCount();
-    // Speed alone makes a blow: a guard hand knocked back fast enough counts, as a graze.
-    EXPECT_LT(director->damageDealt(), 0.1f * taken[i]) << "the player never struck out";
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+      SCOPED_TRACE(testing::Message() << (i == 0 ? "cautious" : "full force") << ", seed " << seed);
+      engine::Random::InitState(static_cast<std::uint64_t>(seed));
+      Load("Level_1_1");
+      director->rankParameters.SetRank(game::EnemyRank::Rank_5);
+      director->rankParameters.BlendParameter = i == 0 ? 0.0f : 1.0f;
+      // The level starts over a while after an outcome: count up to the outcome at most.
+      int f = 0;
+      for (; f < 20 * 60 && !director->Result(); ++f) tw.Frame();
+      seconds[i] += f / 60.0;
+      taken[i] += director->damageTaken();
+      blows[i] += director->blowCount();
+      // Speed alone makes a blow: a guard hand knocked back fast enough counts, as a graze.
+      EXPECT_LT(director->damageDealt(), 0.1f * director->damageTaken())
+          << "the player never struck out";
+    }
   }
-  EXPECT_GE(blows[1], 3) << "full force";
-  EXPECT_LT(blows[0], blows[1]) << "cautious";
-  EXPECT_LT(taken[0], taken[1]);
+  EXPECT_GE(blows[1], 3 * kSeeds) << "full force";
+  EXPECT_LT(blows[0] / seconds[0], blows[1] / seconds[1]) << "cautious blows a second";
+  EXPECT_LT(taken[0] / seconds[0], taken[1] / seconds[1]) << "cautious damage a second";
 }
 
 // What a person sees when running the level from the command line.
@@ -197,7 +211,8 @@ TEST(LevelRunTest, HeadlessReportShowsTheFightBegunWithThreeEnemies) {
   EXPECT_EQ((*report)["enemiesSpawned"], 3);
   EXPECT_EQ((*report)["fightBegun"], true);
   EXPECT_EQ((*report)["enemiesDefeated"], 0);
-  EXPECT_TRUE((*report)["outcome"].is_null());
+  // An undriven player may fall within the run (about one seed in six): never a victory.
+  EXPECT_NE((*report)["outcome"], "victory");
   for (const char* key : {"playerHP", "blows", "damageDealt", "damageTaken"})
     ASSERT_TRUE((*report)[key].is_number()) << key;
   // Nobody plays the player, so the blows are the enemy's, and what it took shows on the bar. A
