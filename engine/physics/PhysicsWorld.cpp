@@ -36,6 +36,7 @@ PhysicsWorld::PhysicsWorld() {
   info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
   config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  faceContacts_ = std::make_unique<FaceContacts>(config_.get(), dispatcher_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<RowSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/FaceContacts.h"
 #include "engine/physics/detail/PhysicsObjects.h"
 
 namespace engine {
@@ -130,6 +131,8 @@ class PhysicsWorld : public WorldSystem {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  // Parts against the ground's face: cheaper contacts than Bullet's general tests.
+  std::unique_ptr<FaceContacts> faceContacts_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
