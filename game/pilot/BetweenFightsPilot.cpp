@@ -191,8 +191,13 @@ bool BetweenFightsPilot::PlayShop() {
     return true;
   }
   if (buysThisVisit_ < 0) buysThisVisit_ = maxBuysPerVisit;  // the weapon visit ends buying too
-  if (buysThisVisit_ < maxBuysPerVisit && engine::Random::Range(0.0f, 1.0f) < buyChance) {
-    engine::Button* options[2] = {shop->buttonHP.get(), shop->buttonDamage.get()};
+  // A player who has bought nothing yet takes the first upgrade they can afford; after that,
+  // buying is a whim of the moment.
+  engine::Button* options[2] = {shop->buttonHP.get(), shop->buttonDamage.get()};
+  const bool affordable = Usable(options[0]) || Usable(options[1]);
+  const bool boughtBefore = p.indexUpHP + p.indexUpDamage > startUpgrades_;
+  if (affordable && buysThisVisit_ < maxBuysPerVisit &&
+      (!boughtBefore || engine::Random::Range(0.0f, 1.0f) < buyChance)) {
     const int first = engine::Random::Range(0, 2);
     for (int i = 0; i < 2; ++i) {
       engine::Button* b = options[(first + i) % 2];

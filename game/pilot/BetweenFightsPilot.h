@@ -25,8 +25,8 @@ class BetweenFightsPilot : public engine::Component {
   // Real seconds between two presses, as a person reads before pressing.
   float minThink = 0.35f;
   float maxThink = 0.9f;
-  // Chances of accepting an offer, buying an upgrade when one can be bought, and closing a
-  // rewarded advertisement before its reward.
+  // Chances of accepting an offer, buying an upgrade when one can be bought (the first one
+  // affordable is always bought), and closing a rewarded advertisement before its reward.
   float acceptChance = 0.55f;
   float buyChance = 0.6f;
   float skipRewardChance = 0.15f;

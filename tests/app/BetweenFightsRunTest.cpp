@@ -56,9 +56,7 @@ PlayedRun Play(const std::string& tag, const std::string& args, const std::strin
 }
 
 TEST(BetweenFightsRunTest, ACampaignWithEveryWindowEarnsAndEquipsAWeapon) {
-  // The pilot buys at 0.6 a shop visit on the fights' own random stream: a change to the fights
-  // can leave a seed without a purchase (seed 3 walked past four shops).
-  PlayedRun r = Play("six", "--levels 6 --seed 4");
+  PlayedRun r = Play("six", "--levels 6 --seed 3");
   ASSERT_EQ(r.status, 0);
   ASSERT_TRUE(r.report.is_object());
   const Json& f = r.report;
