@@ -2,6 +2,7 @@
 // a step and writing simulated poses back after it.
 
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/RowSolver.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ PhysicsWorld::PhysicsWorld() {
   faceContacts_ = std::make_unique<FaceContacts>(config_.get(), dispatcher_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<RowSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                        solver_.get(), config_.get());
+  dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                              config_.get());
   filter_ = std::make_unique<OverlapFilter>(this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
   dynamics_->setGravity(ToBt(gravity_));
