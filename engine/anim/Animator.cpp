@@ -1,8 +1,8 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "engine/anim/AnimJson.h"
@@ -478,6 +478,13 @@ bool IsPlacement(CurveTarget target) {
   return target == CurveTarget::Position || target == CurveTarget::Rotation ||
          target == CurveTarget::Scale;
 }
+// A float's bits (the web build's standard library has no std::bit_cast yet).
+std::uint32_t BitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 Animator::PoseKey Animator::KeyOf(const Playback& p) const {
@@ -487,8 +494,8 @@ Animator::PoseKey Animator::KeyOf(const Playback& p) const {
     const AnimationClip& clip = controller_->clips()[clipIndex];
     std::uint32_t* bits = key.bits + 3 * key.count++;
     bits[0] = static_cast<std::uint32_t>(clipIndex);
-    bits[1] = std::bit_cast<std::uint32_t>(w);
-    bits[2] = std::bit_cast<std::uint32_t>(clip.SampleKey(clip.ClipTime(p.normalizedTime)));
+    bits[1] = BitsOf(w);
+    bits[2] = BitsOf(clip.SampleKey(clip.ClipTime(p.normalizedTime)));
   }
   return key;
 }
