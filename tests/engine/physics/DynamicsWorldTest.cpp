@@ -1,7 +1,6 @@
 // Our discrete world skips the prediction of sleeping bodies: a scene that settles, sleeps and
 // is woken again must step exactly as in Bullet's own world.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,12 +9,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/detail/DynamicsWorld.h"
+#include "tests/engine/physics/BulletTwins.h"
 
 namespace {
-
-bool SameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // Boxes dropped on the ground, left to sleep, and a late box dropped onto one of them.
 template <class WorldType>
@@ -45,23 +41,7 @@ class SleepyScene {
       if (btRigidBody::upcast(o.get()) && o->getActivationState() == ISLAND_SLEEPING) ++n;
     return n;
   }
-  std::vector<float> State() const {
-    std::vector<float> s;
-    for (const auto& o : objects_) {
-      const btRigidBody* rb = btRigidBody::upcast(o.get());
-      if (!rb) continue;
-      const btTransform& t = rb->getWorldTransform();
-      for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) s.push_back(t.getBasis()[r][k]);
-      for (int k = 0; k < 3; ++k) {
-        s.push_back(t.getOrigin()[k]);
-        s.push_back(rb->getLinearVelocity()[k]);
-        s.push_back(rb->getAngularVelocity()[k]);
-      }
-      s.push_back(static_cast<float>(rb->getActivationState()));
-    }
-    return s;
-  }
+  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
 
  private:
   void Box(const btVector3& at, float yaw) {
@@ -96,11 +76,7 @@ TEST(DynamicsWorldTest, SleepingAndWakingBodiesStepExactlyAsInBulletsWorld) {
     }
     bullets.Step();
     ours.Step();
-    const std::vector<float> a = bullets.State(), b = ours.State();
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t k = 0; k < a.size(); ++k)
-      ASSERT_TRUE(SameBits(a[k], b[k]))
-          << "step " << step << ", value " << k << ": " << b[k] << " vs Bullet's " << a[k];
+    ASSERT_TRUE(vorn_test::SameStates(ours.State(), bullets.State())) << "step " << step;
     if (step >= 250) fewestAsleepAfterTheDrop = std::min(fewestAsleepAfterTheDrop, ours.Sleeping());
   }
   EXPECT_LT(fewestAsleepAfterTheDrop, 6) << "the dropped box woke what it fell on";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/detail/RowSolver.h"
+#include "tests/engine/physics/BulletTwins.h"
 
 namespace {
 
@@ -69,13 +70,9 @@ class RowSolverTest : public ::testing::TestWithParam<RowCase> {
   btRigidBody body_;
 };
 
-bool SameBits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void ExpectSameVector(const btVector3& ours, const btVector3& bullets, const char* what) {
   for (int k = 0; k < 3; ++k)
-    EXPECT_TRUE(SameBits(ours[k], bullets[k]))
+    EXPECT_TRUE(vorn_test::SameBits(ours[k], bullets[k]))
         << what << "[" << k << "]: " << ours[k] << " vs Bullet's " << bullets[k];
 }
 
@@ -101,8 +98,8 @@ TEST_P(RowSolverTest, GivesBulletsImpulsesAndVelocitiesBitForBit) {
       const float r1 = reference[kind](bodies[0], bodies[1], row);
       const float r2 = ours[kind](bodies[2], bodies[3], rowCopy);
       SCOPED_TRACE("row kind " + std::to_string(kind) + ", draw " + std::to_string(draw));
-      EXPECT_TRUE(SameBits(r2, r1)) << r2 << " vs Bullet's " << r1;
-      EXPECT_TRUE(SameBits(rowCopy.m_appliedImpulse, row.m_appliedImpulse))
+      EXPECT_TRUE(vorn_test::SameBits(r2, r1)) << r2 << " vs Bullet's " << r1;
+      EXPECT_TRUE(vorn_test::SameBits(rowCopy.m_appliedImpulse, row.m_appliedImpulse))
           << rowCopy.m_appliedImpulse << " vs Bullet's " << row.m_appliedImpulse;
       for (int k = 0; k < 2; ++k) {
         ExpectSameVector(bodies[2 + k].internalGetDeltaLinearVelocity(),
@@ -167,23 +164,7 @@ class TwinWorld {
   }
 
   void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
-  // Every body's pose and speeds, for a bitwise comparison.
-  std::vector<float> State() const {
-    std::vector<float> s;
-    for (const auto& o : objects_) {
-      const btRigidBody* rb = btRigidBody::upcast(o.get());
-      if (!rb) continue;
-      const btTransform& t = rb->getWorldTransform();
-      for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) s.push_back(t.getBasis()[r][k]);
-      for (int k = 0; k < 3; ++k) {
-        s.push_back(t.getOrigin()[k]);
-        s.push_back(rb->getLinearVelocity()[k]);
-        s.push_back(rb->getAngularVelocity()[k]);
-      }
-    }
-    return s;
-  }
+  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
 
  private:
   // Four boxes in a row along x, tilted by roll, joined by a ball joint with limits, a hinge and
@@ -250,11 +231,7 @@ TEST(RowSolverWorldTest, StepsJointsAndContactsExactlyAsBulletsSolver) {
   for (int step = 0; step < 150; ++step) {
     bullets.Step();
     ours.Step();
-    const std::vector<float> a = bullets.State(), b = ours.State();
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t k = 0; k < a.size(); ++k)
-      ASSERT_TRUE(SameBits(a[k], b[k]))
-          << "step " << step << ", value " << k << ": " << b[k] << " vs Bullet's " << a[k];
+    ASSERT_TRUE(vorn_test::SameStates(ours.State(), bullets.State())) << "step " << step;
   }
   // The pile fell, collided and swung: the comparison covered a real fight of rows.
   const std::vector<float> end = ours.State();
