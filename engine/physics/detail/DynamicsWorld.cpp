@@ -1,8 +1,65 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/detail/SweepReach.h"
+
 namespace engine {
+namespace {
+
+// Bullet's closest-hit callback of its continuous collision (not itself, only objects with a
+// contact response, its filters and the overlap filter, only when moving into the hit), with
+// the objects out of reach left out before their time of impact.
+class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  SweepCallback(btCollisionObject* me, const btVector3& from, const btVector3& to,
+                btOverlappingPairCache* pairCache, btDispatcher* dispatcher, btScalar reach)
+      : ClosestConvexResultCallback(from, to),
+        me_(me),
+        pairCache_(pairCache),
+        dispatcher_(dispatcher),
+        reach_(reach) {}
+
+  btScalar allowedPenetration = 0;
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
+    if (result.m_hitCollisionObject == me_) return 1;
+    if (!result.m_hitCollisionObject->hasContactResponse()) return 1;
+    const btVector3 relativeVelocity = (m_convexToWorld - m_convexFromWorld) - btVector3(0, 0, 0);
+    if (result.m_hitNormalLocal.dot(relativeVelocity) >= -allowedPenetration) return 1;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (proxy->m_clientObject == me_) return false;
+    if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+    if (pairCache_->getOverlapFilterCallback() &&
+        !pairCache_->needsBroadphaseCollision(proxy, me_->getBroadphaseHandle()))
+      return false;
+    auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!dispatcher_->needsCollision(me_, other)) return false;
+    if (!dispatcher_->needsResponse(me_, other)) return false;
+    return SweepMayReach(m_convexFromWorld, m_convexToWorld, reach_, *other);
+  }
+
+ private:
+  btCollisionObject* me_;
+  btOverlappingPairCache* pairCache_;
+  btDispatcher* dispatcher_;
+  btScalar reach_;
+};
+
+bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherInfo& info) {
+  return info.m_useContinuous && body->getCcdSquareMotionThreshold() &&
+         body->getCcdSquareMotionThreshold() < squareMotion &&
+         body->getCollisionShape()->isConvex();
+}
+
+}  // namespace
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -11,6 +68,80 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     if (body->getLinearDamping() != btScalar(0) || body->getAngularDamping() != btScalar(0))
       body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
+bool DynamicsWorld::Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit) {
+  const btTransform& from = body->getWorldTransform();
+  const btScalar radius = body->getCcdSweptSphereRadius();
+  const btScalar allowed = getDispatchInfo().m_allowedCcdPenetration;
+  SweepCallback results(body, from.getOrigin(), to, getBroadphase()->getOverlappingPairCache(),
+                        getDispatcher(), SweepReachFor(radius));
+  btSphereShape sphere(radius);
+  results.allowedPenetration = allowed;
+  results.m_collisionFilterGroup = body->getBroadphaseProxy()->m_collisionFilterGroup;
+  results.m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
+  btTransform end = from;
+  end.setOrigin(to);
+  convexSweepTest(&sphere, from, end, results);
+  if (!results.hasHit() || !(results.m_closestHitFraction < 1.f)) return false;
+  hit.object = results.m_hitCollisionObject;
+  hit.fraction = results.m_closestHitFraction;
+  hit.normal = results.m_hitNormalWorld;
+  return true;
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    // The origin of Bullet's predicted transform; its rotation is never read here.
+    const btTransform& now = body->getWorldTransform();
+    const btVector3 to = now.getOrigin() + body->getLinearVelocity() * timeStep;
+    if (!Sweeps(body, (to - now.getOrigin()).length2(), getDispatchInfo())) continue;
+    SweepHit hit;
+    if (!Sweep(body, to, hit)) continue;
+
+    const btVector3 distVec = (to - now.getOrigin()) * hit.fraction;
+    const btScalar distance = distVec.dot(-hit.normal);
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, hit.object);
+    m_predictiveManifolds.push_back(manifold);
+    const btVector3 worldPointB = now.getOrigin() + distVec;
+    const btVector3 localPointB = hit.object->getWorldTransform().inverse() * worldPointB;
+    btManifoldPoint newPoint(btVector3(0, 0, 0), localPointB, hit.normal, distance);
+    const int index = manifold->addManifoldPoint(newPoint, true);
+    btManifoldPoint& pt = manifold->getContactPoint(index);
+    pt.m_combinedRestitution = 0;
+    pt.m_combinedFriction = gCalculateCombinedFrictionCallback(body, hit.object);
+    pt.m_positionWorldOnA = now.getOrigin();
+    pt.m_positionWorldOnB = worldPointB;
+  }
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+  // Bullet's restitution of speculative contacts (off unless asked for) is Bullet's alone.
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    return;
+  }
+  btTransform predicted;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1.f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    body->predictIntegratedTransform(timeStep, predicted);
+    const btScalar squareMotion =
+        (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+    SweepHit hit;
+    if (Sweeps(body, squareMotion, getDispatchInfo()) && Sweep(body, predicted.getOrigin(), hit)) {
+      // Stopped where the sweep hit; the contact answers it next step.
+      body->setHitFraction(hit.fraction);
+      body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);
+      body->setHitFraction(0.f);
+    }
+    body->proceedToTransform(predicted);
   }
 }
 

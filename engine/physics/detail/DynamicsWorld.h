@@ -1,12 +1,19 @@
 #pragma once
 
-// Bullet's discrete world with one pass made cheaper. Before the collision pass Bullet damps
-// every movable body and predicts where it will be, asleep or not: a sleeping body has no
-// velocity, so it is predicted in place, and with no damping set (ours is applied by the engine)
-// the damping multiplies by one. Corpses lie asleep by the dozen, and those two did most of
-// their cost. Here only awake bodies are predicted, and damped only when they have damping.
-// Every awake body's prediction is Bullet's own; a sleeping body is predicted again on waking,
-// before anything reads the prediction.
+// Bullet's discrete world with some passes made cheaper, each giving Bullet's own results.
+//
+// Before the collision pass Bullet damps every movable body and predicts where it will be,
+// asleep or not: a sleeping body has no velocity, so it is predicted in place, and with no
+// damping set (ours is applied by the engine) the damping multiplies by one. Corpses lie asleep
+// by the dozen, and those two did most of their cost. Here only awake bodies are predicted, and
+// damped only when they have damping. Every awake body's prediction is Bullet's own; a sleeping
+// body is predicted again on waking, before anything reads the prediction.
+//
+// Continuous collision sweeps a sphere along a fast body's step, twice a step (the predictive
+// contacts, then the clamped integration). Bullet runs an iterated time of impact against every
+// object whose fat broadphase box the path crosses; here an object whose shape the path surely
+// cannot reach is left out first (SweepReach.h), which changes no result. The predictive pass
+// also works out only where the body's centre goes, which is all it reads of the prediction.
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -18,6 +25,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
+  void integrateTransforms(btScalar timeStep) override;
+
+ private:
+  struct SweepHit {
+    const btCollisionObject* object = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+  };
+  // Bullet's sweep of the body's swept sphere from where it is to `to`, against what its
+  // filters let it hit and moving into it; false when nothing is hit before the end.
+  bool Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit);
 };
 
 }  // namespace engine
