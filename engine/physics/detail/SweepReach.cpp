@@ -91,10 +91,9 @@ double SegmentSegmentDistance2(const Vec& p0, const Vec& p1, const Vec& q0, cons
 
 }  // namespace
 
-bool SweepMayReach(const btVector3& from, const btVector3& to, btScalar reach,
-                   const btCollisionObject& object) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  const btTransform& t = object.getWorldTransform();
+bool SegmentMayReach(const btVector3& from, const btVector3& to, btScalar reach,
+                     const btCollisionShape& shapeRef, const btTransform& t) {
+  const btCollisionShape* shape = &shapeRef;
   const Vec a = Of(from), b = Of(to);
   const double r = reach;
   switch (shape->getShapeType()) {

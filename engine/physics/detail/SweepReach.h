@@ -1,11 +1,12 @@
 #pragma once
 
-// A cheap test that rules out most of the objects a continuous-collision sweep looks at. Bullet
-// sweeps a sphere along a body's step against every object whose broadphase box the path
-// crosses, each with an iterated GJK time of impact, and the boxes are fat: most of those
-// objects lie too far from the path to be hit. Here the path's distance to the object's own
-// shape is bounded from below directly; an object that is surely out of reach needs no time of
-// impact, as Bullet's would find none.
+// A cheap test that rules out most of the objects a continuous-collision sweep looks at, and the
+// pairs of parts that are surely apart. Bullet sweeps a sphere along a body's step against every
+// object whose broadphase box the path crosses, each with an iterated GJK time of impact, and
+// the boxes are fat: most of those objects lie too far from the path to be hit. Likewise a
+// capsule and a box whose fat boxes overlap go through GJK every step, near or not. Here a
+// segment's distance to a shape is bounded from below directly; what is surely out of reach
+// needs no GJK, as Bullet's would find nothing.
 
 #include <btBulletCollisionCommon.h>
 
@@ -19,9 +20,15 @@ inline btScalar SweepReachFor(btScalar sphereRadius) {
   return sphereRadius + btScalar(0.001) + btScalar(1e-3);
 }
 
-// False only when the sphere's centre, moving from `from` to `to`, stays further than `reach`
-// from every point of `object`'s shape. True for shapes it does not know (compounds, meshes).
-bool SweepMayReach(const btVector3& from, const btVector3& to, btScalar reach,
-                   const btCollisionObject& object);
+// False only when every point of the segment a-b stays further than `reach` from every point of
+// the shape placed at `pose`. True for shapes it does not know (compounds, meshes).
+bool SegmentMayReach(const btVector3& a, const btVector3& b, btScalar reach,
+                     const btCollisionShape& shape, const btTransform& pose);
+
+// The same for a sweep's centre moving from `from` to `to` against the object.
+inline bool SweepMayReach(const btVector3& from, const btVector3& to, btScalar reach,
+                          const btCollisionObject& object) {
+  return SegmentMayReach(from, to, reach, *object.getCollisionShape(), object.getWorldTransform());
+}
 
 }  // namespace engine
