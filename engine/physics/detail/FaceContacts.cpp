@@ -5,7 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
-#include "engine/physics/detail/SweepReach.h"
+#include "engine/physics/detail/ApartPairs.h"
 
 namespace engine {
 
@@ -166,65 +166,6 @@ class FaceContactAlgorithm : public btActivatingCollisionAlgorithm {
   btCollisionAlgorithm* general_ = nullptr;
 };
 
-// A capsule and a box of two bodies (one fighter's limb against the other's torso, mostly):
-// Bullet's algorithm, but not run while the two are surely further apart than the contact
-// breaking distance, where its GJK would add no point. The manifold is Bullet's own, made by
-// the algorithm's first run as always; a skipped run only refreshes it, as Bullet's does.
-class ApartPairAlgorithm : public btCollisionAlgorithm {
- public:
-  ApartPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, btCollisionAlgorithm* general)
-      : btCollisionAlgorithm(ci), general_(general) {}
-
-  ~ApartPairAlgorithm() override {
-    general_->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general_);
-  }
-
-  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-                        const btDispatcherInfo& info, btManifoldResult* result) override {
-    if (!manifold_ || !Apart(w0, w1, result)) {
-      general_->processCollision(w0, w1, info, result);
-      if (!manifold_) {
-        btManifoldArray made;
-        general_->getAllContactManifolds(made);
-        if (made.size() == 1) manifold_ = made[0];
-      }
-      return;
-    }
-    result->setPersistentManifold(manifold_);
-    result->refreshContactPoints();
-  }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b,
-                                 const btDispatcherInfo& info, btManifoldResult* result) override {
-    return general_->calculateTimeOfImpact(a, b, info, result);
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    general_->getAllContactManifolds(manifolds);
-  }
-
- private:
-  bool Apart(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
-             const btManifoldResult* result) const {
-    const bool capsuleFirst = w0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-    const btCollisionObjectWrapper* capsuleW = capsuleFirst ? w0 : w1;
-    const btCollisionObjectWrapper* boxW = capsuleFirst ? w1 : w0;
-    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleW->getCollisionShape());
-    btVector3 tip(0, 0, 0);
-    tip[capsule->getUpAxis()] = capsule->getHalfHeight();
-    const btTransform& pose = capsuleW->getWorldTransform();
-    // GJK's distances err by micrometres at our sizes; a millimetre of headroom.
-    const btScalar reach = capsule->getRadius() + manifold_->getContactBreakingThreshold() +
-                           result->m_closestPointDistanceThreshold + btScalar(1e-3);
-    return !SegmentMayReach(pose * tip, pose * -tip, reach, *boxW->getCollisionShape(),
-                            boxW->getWorldTransform());
-  }
-
-  btCollisionAlgorithm* general_;
-  btPersistentManifold* manifold_ = nullptr;
-};
-
 class FaceContactCreateFunc : public btCollisionAlgorithmCreateFunc {
  public:
   explicit FaceContactCreateFunc(btCollisionAlgorithmCreateFunc* general) : general_(general) {}
@@ -238,8 +179,7 @@ class FaceContactCreateFunc : public btCollisionAlgorithmCreateFunc {
       const int t0 = w0->getCollisionShape()->getShapeType();
       const int t1 = w1->getCollisionShape()->getShapeType();
       if (!general || t0 == t1) return general;  // box-box has its own cheap test
-      void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ApartPairAlgorithm));
-      return new (mem) ApartPairAlgorithm(ci, general);
+      return WrapApartPair(ci, general);
     }
     void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FaceContactAlgorithm));
     return new (mem) FaceContactAlgorithm(ci, w0, w1, general_);

@@ -4,7 +4,8 @@
 // directly instead of by Bullet's general box-box and capsule-box tests: a part standing or
 // lying on the ground is the most common pair of a fight, and there the face is all that can be
 // touched. Anywhere else (near an edge, deep inside) Bullet's own algorithm runs as before, on
-// the same contact manifold.
+// the same contact manifold. A capsule and a box of two bodies get Bullet's algorithm, left out
+// while they are surely apart (ApartPairs.h).
 
 #include <memory>
 #include <vector>
