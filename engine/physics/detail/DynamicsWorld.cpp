@@ -29,6 +29,7 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
                            bool normalInWorldSpace) override {
     if (result.m_hitCollisionObject == me_) return 1;
     if (!result.m_hitCollisionObject->hasContactResponse()) return 1;
+    // Bullet's own arithmetic: the sweep's motion less the hit object's, which it takes as none.
     const btVector3 relativeVelocity = (m_convexToWorld - m_convexFromWorld) - btVector3(0, 0, 0);
     if (result.m_hitNormalLocal.dot(relativeVelocity) >= -allowedPenetration) return 1;
     return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
