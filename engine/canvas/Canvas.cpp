@@ -181,6 +181,8 @@ void CanvasSystem::UpdateLayout() {
     roots.push_back(c->transform());
   }
   targetsAdded_ = false;
+  laidOutScreen_ = glm::ivec2(Screen::width(), Screen::height());
+  laidOutHierarchy_ = Transform::hierarchyChanges();
   // Only what lies under a root canvas is laid out, parents first; the order holds until targets
   // come or go, the root canvases change or objects move to other parents.
   if (!order_.valid || order_.roots != roots || order_.additions != layoutAdditions_ ||
@@ -229,6 +231,11 @@ void CanvasSystem::UpdateLayout() {
     }
   }
   --layoutDepth_;
+}
+
+bool CanvasSystem::layoutMayHaveMoved() const {
+  return targetsAdded_ || laidOutScreen_ != glm::ivec2(Screen::width(), Screen::height()) ||
+         laidOutHierarchy_ != Transform::hierarchyChanges();
 }
 
 std::vector<Canvas*> CanvasSystem::SortedDrawCanvases() const {

@@ -62,15 +62,14 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::DeliverPointerEvents() {
-  // A drawn frame lays out again before drawing: here the layout is for the pointer, so that a
-  // frame where it does nothing, on a screen built earlier, lays out once. Without graphics
-  // this is the frame's only layout.
+  // A drawn frame lays out before drawing: here the layout is for the pointer and for a headless
+  // frame's readers. A frame where the pointer does nothing, on a screen of the same size, the
+  // same parents and no new targets, lays out nothing here (without graphics: nothing at all).
   if (World* w = World::CurrentOrNull()) {
     if (CanvasSystem* cs = w->GetSystem<CanvasSystem>()) {
       const bool pointerBusy =
           pressing_ || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
-      if (!Application::graphicsAvailable() || pointerBusy || cs->layoutTargetsAdded())
-        cs->UpdateLayout();
+      if (pointerBusy || cs->layoutMayHaveMoved()) cs->UpdateLayout();
     }
   }
 

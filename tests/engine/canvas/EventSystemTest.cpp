@@ -7,6 +7,8 @@
 
 #include "CanvasRig.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Input.h"
 
@@ -342,4 +344,69 @@ TEST_F(EventSystemTest, AFingerThatGoesDownAndMovesOnWithinOneFrameStillDragsWha
   EXPECT_EQ(events, (Events{"Box.down", "Box.begin", "Box.drag", "Box.up", "Box.end"}));
   ASSERT_EQ(log->dragDeltas.size(), 1u);
   EXPECT_EQ(log->dragDeltas[0], glm::vec2(400, 40));
+}
+
+// Frames where the pointer rests are not laid out without graphics; a press must still find a
+// control where the layout puts it now, whatever moved it since the last layout.
+TEST_F(EventSystemTest, APressAfterQuietFramesFindsTheControlWhereTheLayoutPutsItNow) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::RectTransform* first, GameObject* strip);
+    glm::vec2 secondCentre;  // of the second cell after the change
+  };
+  // A row at the lower left, cells of 100x80 from its left edge: the second one starts at 100.
+  const Case cases[] = {
+      {"the first cell grows",
+       [](engine::RectTransform* first, GameObject*) {
+         first->SetSizeDelta({300, 80});
+       },
+       {350, 40}},
+      {"the first cell is switched off",
+       [](engine::RectTransform* first, GameObject*) { first->gameObject()->SetActive(false); },
+       {50, 40}},
+      {"a cell is put in front",
+       [](engine::RectTransform*, GameObject* strip) {
+         GameObject* extra = engine::NewUiObject("Extra", strip->transform());
+         engine::RectOf(extra)->SetSizeDelta({200, 80});
+         extra->transform()->SetAsFirstSibling();
+       },
+       {350, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* strip = engine::NewUiObject("Strip", rig.root->transform());
+    engine::RectOf(strip)->Place({0, 0}, {0, 0}, {1000, 80});
+    auto* row = strip->AddComponent<engine::HorizontalLayoutGroup>();
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    std::vector<GameObject*> cells;
+    for (const char* name : {"First", "Second"}) {
+      cells.push_back(engine::NewUiObject(name, strip->transform()));
+      engine::RectOf(cells.back())->SetSizeDelta({100, 80});
+      cells.back()->AddComponent<engine::Image>();
+    }
+    Listen(cells[1]);
+    rig.tw.Frames(2);
+    c.change(engine::RectOf(cells[0]), strip);
+    rig.tw.Frames(3);
+    events.clear();
+    rig.Tap(c.secondCentre);
+    EXPECT_EQ(events, (Events{"Second.down", "Second.up", "Second.click"}));
+    engine::DestroyImmediate(strip);
+  }
+}
+
+// Without graphics a frame still follows a new screen size: what reads a placement after the
+// frame finds it fitted to the screen it runs on.
+TEST_F(EventSystemTest, AFrameAfterTheScreenChangesSizeFitsTheCanvasToIt) {
+  GameObject* corner = rig.Box("Corner", {0, 0}, {100, 100});
+  engine::RectOf(corner)->Place({1, 1}, {0, 0}, {100, 100});  // pivot and anchor at top right
+  rig.tw.Frames(2);
+  for (const glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(1080, 1920)}) {
+    engine::Screen::SetResolution(screen.x, screen.y);
+    rig.tw.Frame();
+    const glm::vec3 topRight = engine::RectOf(corner)->GetWorldCorners()[2];
+    EXPECT_NEAR(topRight.x, static_cast<float>(screen.x), 0.5f) << screen.x;
+    EXPECT_NEAR(topRight.y, static_cast<float>(screen.y), 0.5f) << screen.y;
+  }
 }
