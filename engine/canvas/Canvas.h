@@ -118,6 +118,9 @@ class CanvasSystem : public WorldSystem {
   bool layoutMayHaveMoved() const;
   // Every drawn element of every canvas, back to front.
   std::vector<CanvasElement> CollectElements() const;
+  // The frontmost element at a screen point that catches the pointer, if any: the first of
+  // CollectElements from the back that blocks raycasts, is a raycast target and is hit.
+  Graphic* RaycastTop(glm::vec2 screen) const;
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<WorldText*>& worldTexts() const { return worldTexts_; }
 

@@ -49,12 +49,8 @@ GameObject* EventSystem::Raycast(glm::vec2 screen) const {
   World* w = World::CurrentOrNull();
   CanvasSystem* cs = w ? w->GetSystem<CanvasSystem>() : nullptr;
   if (!cs) return nullptr;
-  const std::vector<CanvasElement> elements = cs->CollectElements();
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
-    if (it->graphic->HitTest(screen)) return it->graphic->gameObject();
-  }
-  return nullptr;
+  Graphic* hit = cs->RaycastTop(screen);
+  return hit ? hit->gameObject() : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

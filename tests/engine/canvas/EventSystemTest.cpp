@@ -7,6 +7,7 @@
 
 #include "CanvasRig.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Graphic.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Text.h"
@@ -409,4 +410,46 @@ TEST_F(EventSystemTest, AFrameAfterTheScreenChangesSizeFitsTheCanvasToIt) {
     EXPECT_NEAR(topRight.x, static_cast<float>(screen.x), 0.5f) << screen.x;
     EXPECT_NEAR(topRight.y, static_cast<float>(screen.y), 0.5f) << screen.y;
   }
+}
+
+// The pointer's hit is the frontmost element that catches it, as the drawing order lists them:
+// over a mixed tree (nested and sorted canvases, groups, hidden and disabled parts, two
+// graphics on one object) every point of a grid finds what that list, read from the back, finds.
+TEST_F(EventSystemTest, ThePointersHitIsTheFrontmostCatchingElementOfTheDrawingOrder) {
+  GameObject* panel = rig.Box("Panel", {400, 400}, {600, 600});
+  GameObject* inPanel = rig.Box("InPanel", {200, 200}, {200, 200}, panel->transform());
+  rig.Box("Deep", {100, 100}, {120, 120}, inPanel->transform());
+  rig.Box("Second", {300, 300}, {150, 150}, panel->transform())
+      ->AddComponent<engine::Image>();  // two graphics on one object
+  GameObject* through = rig.Box("Through", {450, 450}, {300, 300});
+  through->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  rig.Box("UnderThrough", {100, 100}, {100, 100}, through->transform());
+  rig.Box("Hidden", {600, 300}, {200, 200})->SetActive(false);
+  rig.Box("Disabled", {300, 600}, {200, 200})->GetComponent<engine::Image>()->SetEnabled(false);
+  rig.Box("NoTarget", {650, 650}, {200, 200})->GetComponent<engine::Image>()->raycastTarget = false;
+  GameObject* sorted = rig.Box("Sorted", {250, 550}, {200, 200});
+  auto* own = sorted->AddComponent<engine::Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = -1;  // drawn under the root canvas, so under everything above it
+  rig.Box("InSorted", {50, 50}, {100, 100}, sorted->transform());
+  GameObject* nested = rig.Box("Nested", {700, 200}, {200, 200});
+  nested->AddComponent<engine::Canvas>();  // part of its parent's drawing
+  rig.Box("InNested", {100, 100}, {80, 80}, nested->transform());
+  rig.tw.Frame();
+
+  auto& system = engine::World::Current().System<engine::CanvasSystem>();
+  const std::vector<engine::CanvasElement> elements = system.CollectElements();
+  int hits = 0;
+  for (float x = 0.0f; x <= 900.0f; x += 25.0f) {
+    for (float y = 0.0f; y <= 900.0f; y += 25.0f) {
+      const glm::vec2 p(x, y);
+      const engine::Graphic* expected = nullptr;
+      for (auto it = elements.rbegin(); it != elements.rend() && !expected; ++it)
+        if (it->blocksRaycasts && it->graphic->raycastTarget && it->graphic->HitTest(p))
+          expected = it->graphic;
+      EXPECT_EQ(system.RaycastTop(p), expected) << x << ", " << y;
+      hits += expected ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hits, 0);
 }
