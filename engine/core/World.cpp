@@ -342,8 +342,9 @@ void World::StopRoutine(const RoutineHandle& handle) {
 
 void World::StopRoutinesOf(const Component* owner) {
   for (size_t i = 0; i < routines_.size(); ++i) {
-    auto s = routines_[i];
-    if (s->owner == owner) StopRoutine(RoutineHandle(s));
+    if (routines_[i]->owner != owner) continue;
+    auto s = routines_[i];  // held: stopping may start or end other routines
+    StopRoutine(RoutineHandle(s));
   }
 }
 
