@@ -40,6 +40,11 @@ void Execute(GameObject* obj, Fn&& fn) {
 
 }  // namespace
 
+GameObject* PointerEventData::currentRaycast() const {
+  EventSystem* events = EventSystem::current();
+  return events ? events->Raycast(position) : nullptr;
+}
+
 EventSystem* EventSystem::current() {
   World* w = World::CurrentOrNull();
   return w ? w->GetSystem<EventSystem>() : nullptr;
@@ -101,7 +106,6 @@ void EventSystem::Press(glm::vec2 pos) {
   data_.pressPosition = pos;
   data_.eligibleForClick = true;
   GameObject* hit = Raycast(pos);
-  data_.pointerCurrentRaycast = hit;
   data_.pointerPressRaycast = hit;
   if (!hit) return;
   // Found before the down handlers run: they may rearrange the hierarchy, or destroy either.
@@ -126,7 +130,6 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
     if (glm::dot(d, d) < pixelDragThreshold * pixelDragThreshold) return;
     data_.dragging = true;
     data_.eligibleForClick = false;
-    data_.pointerCurrentRaycast = Raycast(pos);
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
     // A press taken by something else (a button inside a dragged panel) ends here.
     if (GameObject* press = data_.pointerPress.get(); press && press != drag.get()) {
@@ -136,18 +139,17 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
     moved = true;
   }
   if (moved && data_.pointerDrag) {
-    data_.pointerCurrentRaycast = Raycast(pos);
     Execute<IDragHandler>(data_.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data_); });
   }
 }
 
 void EventSystem::Release(glm::vec2 pos) {
   data_.position = pos;
-  data_.pointerCurrentRaycast = Raycast(pos);
+  // Held from before the up handlers: they may destroy what is under the pointer.
+  const Ref<GameObject> under = Raycast(pos);
   if (GameObject* press = data_.pointerPress.get()) {
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
-    // The up handlers may have destroyed what is under the pointer.
-    GameObject* current = data_.pointerCurrentRaycast.get();
+    GameObject* current = under.get();
     GameObject* clickTarget = current ? FindHandler<IPointerClickHandler>(current) : nullptr;
     if (data_.eligibleForClick && data_.pointerPress && clickTarget == data_.pointerPress.get()) {
       ++data_.clickCount;

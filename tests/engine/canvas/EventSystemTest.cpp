@@ -156,10 +156,14 @@ TEST_F(EventSystemTest, DragsFollowThePointerOffTheControlAndUpGoesToThePressedO
   rig.tw.Frame();
   rig.tw.PointerMove({800, 800});  // over the other control now
   rig.tw.Frame();
-  rig.tw.PointerUp({800, 800});
+  rig.tw.PointerMove({500, 500});  // over nothing
   rig.tw.Frame();
-  EXPECT_EQ(events,
-            (Events{"Handle.down", "Handle.begin", "Handle.drag", "Handle.up", "Handle.end"}));
+  rig.tw.PointerUp({500, 500});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Handle.down", "Handle.begin", "Handle.drag", "Handle.drag",
+                            "Handle.up", "Handle.end"}));
+  // Each drag is told what lies under the pointer where it is now.
+  EXPECT_EQ(handle->GetComponent<EventLog>()->dragOver, (std::vector<std::string>{"Other", ""}));
 }
 
 TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedControl) {
