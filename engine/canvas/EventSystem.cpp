@@ -63,14 +63,17 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::DeliverPointerEvents() {
-  // A drawn frame lays out before drawing: here the layout is for the pointer and for a headless
-  // frame's readers. A frame where the pointer does nothing, on a screen of the same size, the
-  // same parents and no new targets, lays out nothing here (without graphics: nothing at all).
+  // A drawn frame lays out before drawing: here the layout is for the pointer, and without
+  // graphics also for what reads placements after the frame. A frame where the pointer does
+  // nothing lays out here only for a screen built earlier, or, without graphics, when the screen
+  // changed size or objects changed parents since the last layout.
   if (World* w = World::CurrentOrNull()) {
     if (CanvasSystem* cs = w->GetSystem<CanvasSystem>()) {
       const bool pointerBusy =
           pressing_ || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
-      if (pointerBusy || cs->layoutMayHaveMoved()) cs->UpdateLayout();
+      const bool stale =
+          Application::graphicsAvailable() ? cs->layoutTargetsAdded() : cs->layoutMayHaveMoved();
+      if (pointerBusy || stale) cs->UpdateLayout();
     }
   }
 
