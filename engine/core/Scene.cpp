@@ -78,13 +78,16 @@ void CollectTree(GameObject* obj, std::vector<GameObject*>& out) {
 }
 
 // What a destruction takes out, asked about every entry of the scene's lists: a sorted list,
-// since what goes is mostly a few objects and the lists hold thousands.
+// since what goes is mostly a few objects made together and the lists hold thousands, most of
+// them outside the span of what goes.
 template <class T>
 class SortedSet {
  public:
   void Add(const T* p) { items_.push_back(p); }
   void Seal() { std::sort(items_.begin(), items_.end(), std::less<>()); }
   bool Has(const T* p) const {
+    if (items_.empty() || std::less<>()(p, items_.front()) || std::less<>()(items_.back(), p))
+      return false;
     return std::binary_search(items_.begin(), items_.end(), p, std::less<>());
   }
 
