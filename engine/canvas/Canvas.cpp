@@ -181,6 +181,8 @@ void CanvasSystem::UpdateLayout() {
     roots.push_back(c->transform());
   }
   targetsAdded_ = false;
+  laidOutScreen_ = glm::ivec2(Screen::width(), Screen::height());
+  laidOutHierarchy_ = Transform::hierarchyChanges();
   // Only what lies under a root canvas is laid out, parents first; the order holds until targets
   // come or go, the root canvases change or objects move to other parents.
   if (!order_.valid || order_.roots != roots || order_.additions != layoutAdditions_ ||
@@ -229,6 +231,11 @@ void CanvasSystem::UpdateLayout() {
     }
   }
   --layoutDepth_;
+}
+
+bool CanvasSystem::layoutMayHaveMoved() const {
+  return targetsAdded_ || laidOutScreen_ != glm::ivec2(Screen::width(), Screen::height()) ||
+         laidOutHierarchy_ != Transform::hierarchyChanges();
 }
 
 std::vector<Canvas*> CanvasSystem::SortedDrawCanvases() const {
@@ -286,7 +293,61 @@ void Collect(Transform* t, const Canvas* owner, float alpha, bool blocks,
   for (Transform* child : t->children()) Collect(child, owner, alpha, blocks, out);
 }
 
+// Collect's walk backwards, front to back: the first element under the point that catches the
+// pointer, without listing the rest.
+Graphic* TopHit(Transform* t, const Canvas* owner, bool blocks, glm::vec2 screen) {
+  GameObject* obj = t->gameObject();
+  if (!obj->activeInHierarchy()) return nullptr;
+  const Canvas* canvas = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool graphics = false;
+  for (auto& comp : obj->components()) {
+    if (comp->pendingDestroy()) continue;
+    switch (comp->familyTag()) {
+      case kCanvasTag:
+        if (!canvas) canvas = static_cast<const Canvas*>(comp.get());
+        break;
+      case kCanvasGroupTag:
+        if (!group) group = static_cast<const CanvasGroup*>(comp.get());
+        break;
+      case kCanvasGraphicTag:
+        graphics = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (canvas && canvas != owner && canvas->enabled() && canvas->overrideSorting) return nullptr;
+  if (group && group->enabled()) blocks = blocks && group->blocksRaycasts;
+  if (!blocks) return nullptr;  // nothing under a group that lets the pointer through catches it
+  const auto& children = t->children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (Graphic* g = TopHit(*it, owner, blocks, screen)) return g;
+  if (!graphics) return nullptr;
+  const auto& comps = obj->components();
+  for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+    const Component* comp = it->get();
+    if (comp->familyTag() != kCanvasGraphicTag || comp->pendingDestroy() || !comp->enabled())
+      continue;
+    auto* g = static_cast<Graphic*>(it->get());
+    if (g->raycastTarget && g->HitTest(screen)) return g;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+Graphic* CanvasSystem::RaycastTop(glm::vec2 screen) const {
+  const std::vector<Canvas*> canvases = SortedDrawCanvases();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    bool blocks = true;
+    for (const Transform* t = (*c)->transform()->parent(); t; t = t->parent())
+      if (const CanvasGroup* g = CanvasGroupOn(t->gameObject()); g && g->enabled())
+        blocks = blocks && g->blocksRaycasts;
+    if (Graphic* g = TopHit((*c)->transform(), *c, blocks, screen)) return g;
+  }
+  return nullptr;
+}
 
 std::vector<CanvasElement> CanvasSystem::CollectElements() const {
   std::vector<CanvasElement> out;

@@ -113,8 +113,14 @@ class CanvasSystem : public WorldSystem {
   void RemoveLayoutTarget(Component* c);
   // True when canvases or layout targets came since the last layout (a screen built this frame).
   bool layoutTargetsAdded() const { return targetsAdded_; }
+  // True when canvases or targets came, the screen changed size or objects moved to other
+  // parents since the last layout: what the pointer alone does not lay out again.
+  bool layoutMayHaveMoved() const;
   // Every drawn element of every canvas, back to front.
   std::vector<CanvasElement> CollectElements() const;
+  // The frontmost element at a screen point that catches the pointer, if any: the first of
+  // CollectElements from the back that blocks raycasts, is a raycast target and is hit.
+  Graphic* RaycastTop(glm::vec2 screen) const;
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   const std::vector<WorldText*>& worldTexts() const { return worldTexts_; }
 
@@ -131,6 +137,8 @@ class CanvasSystem : public WorldSystem {
   std::uint64_t layoutRemovals_ = 0;
   std::uint64_t layoutAdditions_ = 0;
   bool targetsAdded_ = false;
+  glm::ivec2 laidOutScreen_{-1, -1};
+  std::uint64_t laidOutHierarchy_ = ~std::uint64_t{0};
   // The targets in the order they were last laid out, and what that order was worked out from.
   struct LayoutOrder {
     std::vector<LayoutTarget> targets;

@@ -40,6 +40,11 @@ void Execute(GameObject* obj, Fn&& fn) {
 
 }  // namespace
 
+GameObject* PointerEventData::currentRaycast() const {
+  EventSystem* events = EventSystem::current();
+  return events ? events->Raycast(position) : nullptr;
+}
+
 EventSystem* EventSystem::current() {
   World* w = World::CurrentOrNull();
   return w ? w->GetSystem<EventSystem>() : nullptr;
@@ -49,12 +54,8 @@ GameObject* EventSystem::Raycast(glm::vec2 screen) const {
   World* w = World::CurrentOrNull();
   CanvasSystem* cs = w ? w->GetSystem<CanvasSystem>() : nullptr;
   if (!cs) return nullptr;
-  const std::vector<CanvasElement> elements = cs->CollectElements();
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
-    if (it->graphic->HitTest(screen)) return it->graphic->gameObject();
-  }
-  return nullptr;
+  Graphic* hit = cs->RaycastTop(screen);
+  return hit ? hit->gameObject() : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
@@ -62,15 +63,17 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::DeliverPointerEvents() {
-  // A drawn frame lays out again before drawing: here the layout is for the pointer, so that a
-  // frame where it does nothing, on a screen built earlier, lays out once. Without graphics
-  // this is the frame's only layout.
+  // A drawn frame lays out before drawing: here the layout is for the pointer, and without
+  // graphics also for what reads placements after the frame. A frame where the pointer does
+  // nothing lays out here only for a screen built earlier, or, without graphics, when the screen
+  // changed size or objects changed parents since the last layout.
   if (World* w = World::CurrentOrNull()) {
     if (CanvasSystem* cs = w->GetSystem<CanvasSystem>()) {
       const bool pointerBusy =
           pressing_ || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0);
-      if (!Application::graphicsAvailable() || pointerBusy || cs->layoutTargetsAdded())
-        cs->UpdateLayout();
+      const bool stale =
+          Application::graphicsAvailable() ? cs->layoutTargetsAdded() : cs->layoutMayHaveMoved();
+      if (pointerBusy || stale) cs->UpdateLayout();
     }
   }
 
@@ -106,7 +109,6 @@ void EventSystem::Press(glm::vec2 pos) {
   data_.pressPosition = pos;
   data_.eligibleForClick = true;
   GameObject* hit = Raycast(pos);
-  data_.pointerCurrentRaycast = hit;
   data_.pointerPressRaycast = hit;
   if (!hit) return;
   // Found before the down handlers run: they may rearrange the hierarchy, or destroy either.
@@ -131,7 +133,6 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
     if (glm::dot(d, d) < pixelDragThreshold * pixelDragThreshold) return;
     data_.dragging = true;
     data_.eligibleForClick = false;
-    data_.pointerCurrentRaycast = Raycast(pos);
     Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
     // A press taken by something else (a button inside a dragged panel) ends here.
     if (GameObject* press = data_.pointerPress.get(); press && press != drag.get()) {
@@ -141,18 +142,17 @@ void EventSystem::MoveAndDrag(glm::vec2 pos) {
     moved = true;
   }
   if (moved && data_.pointerDrag) {
-    data_.pointerCurrentRaycast = Raycast(pos);
     Execute<IDragHandler>(data_.pointerDrag.get(), [&](IDragHandler& h) { h.OnDrag(data_); });
   }
 }
 
 void EventSystem::Release(glm::vec2 pos) {
   data_.position = pos;
-  data_.pointerCurrentRaycast = Raycast(pos);
+  // Held from before the up handlers: they may destroy what is under the pointer.
+  const Ref<GameObject> under = Raycast(pos);
   if (GameObject* press = data_.pointerPress.get()) {
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
-    // The up handlers may have destroyed what is under the pointer.
-    GameObject* current = data_.pointerCurrentRaycast.get();
+    GameObject* current = under.get();
     GameObject* clickTarget = current ? FindHandler<IPointerClickHandler>(current) : nullptr;
     if (data_.eligibleForClick && data_.pointerPress && clickTarget == data_.pointerPress.get()) {
       ++data_.clickCount;

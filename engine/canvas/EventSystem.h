@@ -21,8 +21,10 @@ struct PointerEventData {
   // False once a drag has begun: releasing then is not a click.
   bool eligibleForClick = false;
   int clickCount = 0;
-  // The object under the pointer now, and the objects that took the press and the drag.
-  Ref<GameObject> pointerCurrentRaycast;
+  // The object under the pointer now, at position: found when asked, since a drag moves the
+  // pointer every frame and its handlers seldom ask.
+  GameObject* currentRaycast() const;
+  // The objects under the press, and those that took the press and the drag.
   Ref<GameObject> pointerPressRaycast;
   Ref<GameObject> pointerPress;
   Ref<GameObject> pointerDrag;

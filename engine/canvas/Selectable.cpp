@@ -18,7 +18,11 @@ bool Selectable::IsInteractable() const {
 }
 
 Selectable::State Selectable::currentState() const {
-  if (!IsInteractable()) return State::Disabled;
+  return StateFor(IsInteractable());
+}
+
+Selectable::State Selectable::StateFor(bool interactableNow) const {
+  if (!interactableNow) return State::Disabled;
   return pointerDown_ ? State::Pressed : State::Normal;
 }
 
@@ -47,15 +51,21 @@ void Selectable::OnPointerUp(PointerEventData& /*eventData*/) {
 }
 
 void Selectable::Update() {
-  if (!IsInteractable()) pointerDown_ = false;
-  ApplyTint(false);
+  // One look up the parents for both: nothing between here and the tint changes the groups.
+  const bool interactableNow = IsInteractable();
+  if (!interactableNow) pointerDown_ = false;
+  ApplyTint(false, interactableNow);
 }
 
 void Selectable::ApplyTint(bool instant) {
+  if (targetGraphic) ApplyTint(instant, IsInteractable());
+}
+
+void Selectable::ApplyTint(bool instant, bool interactableNow) {
   Graphic* g = targetGraphic.get();
   if (!g) return;
   glm::vec4 target = normalColor;
-  switch (currentState()) {
+  switch (StateFor(interactableNow)) {
     case State::Normal:
       target = normalColor;
       break;

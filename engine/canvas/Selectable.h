@@ -40,6 +40,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void ApplyTint(bool instant);
 
  private:
+  void ApplyTint(bool instant, bool interactableNow);
+  State StateFor(bool interactableNow) const;
   bool pointerDown_ = false;
   glm::vec4 shownTint_{1.0f};
   bool tintInitialised_ = false;

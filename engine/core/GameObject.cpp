@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,9 @@
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+std::uint64_t g_layerChanges = 0;
+}  // namespace
 
 GameObject::GameObject(Scene* scene, std::string name,
                        std::unique_ptr<Transform> (*makeTransform)(GameObject*))
@@ -24,7 +28,12 @@ void GameObject::SetLayer(int layer) {
                "' is outside 0..31");
     return;
   }
+  if (layer != layer_) ++g_layerChanges;
   layer_ = layer;
+}
+
+std::uint64_t GameObject::layerChanges() {
+  return g_layerChanges;
 }
 
 void GameObject::SetLayerRecursively(int layer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,8 @@ class GameObject : public Object {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Grows whenever any object's layer changes: what copies layers compares it.
+  static std::uint64_t layerChanges();
   // Sets the layer of this object and all its descendants.
   void SetLayerRecursively(int layer);
 

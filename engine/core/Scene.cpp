@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/core/World.h"
@@ -75,6 +76,24 @@ void CollectTree(GameObject* obj, std::vector<GameObject*>& out) {
   out.push_back(obj);
   for (Transform* child : obj->transform()->children()) CollectTree(child->gameObject(), out);
 }
+
+// What a destruction takes out, asked about every entry of the scene's lists: a sorted list,
+// since what goes is mostly a few objects made together and the lists hold thousands, most of
+// them outside the span of what goes.
+template <class T>
+class SortedSet {
+ public:
+  void Add(const T* p) { items_.push_back(p); }
+  void Seal() { std::sort(items_.begin(), items_.end(), std::less<>()); }
+  bool Has(const T* p) const {
+    if (items_.empty() || std::less<>()(p, items_.front()) || std::less<>()(items_.back(), p))
+      return false;
+    return std::binary_search(items_.begin(), items_.end(), p, std::less<>());
+  }
+
+ private:
+  std::vector<const T*> items_;
+};
 }  // namespace
 
 void Scene::DestroyComponentNow(Component* c) {
@@ -131,22 +150,23 @@ void Scene::DestroyNow(GameObject* obj) {
       if (c->awoken_ && c->alive()) c->OnDestroy();
     }
   }
-  std::unordered_set<const Component*> dying;
+  SortedSet<Component> dying;
   for (GameObject* o : tree) {
     for (auto& c : o->components_) {
       world.StopRoutinesOf(c.get());
       world.CancelInvokesOf(c.get());
       c->MarkDead();
-      dying.insert(c.get());
+      dying.Add(c.get());
     }
     o->MarkDead();
   }
+  dying.Seal();
   for (auto& entry : components_)
-    if (entry && dying.count(entry)) entry = nullptr;
+    if (entry && dying.Has(entry)) entry = nullptr;
   for (auto& list : callbackLists_)
     for (auto& entry : list)
-      if (entry && dying.count(entry)) entry = nullptr;
-  std::erase_if(unstarted_, [&](const Component* e) { return dying.count(e) > 0; });
+      if (entry && dying.Has(entry)) entry = nullptr;
+  std::erase_if(unstarted_, [&](const Component* e) { return dying.Has(e); });
   needsCompact_ = true;
 
   if (Transform* parent = obj->transform()->parent()) {
@@ -154,11 +174,13 @@ void Scene::DestroyNow(GameObject* obj) {
     sib.erase(std::find(sib.begin(), sib.end(), obj->transform()));
     obj->transform()->parent_ = nullptr;
   }
-  std::unordered_set<const GameObject*> gone(tree.begin(), tree.end());
+  SortedSet<GameObject> gone;
+  for (GameObject* o : tree) gone.Add(o);
+  gone.Seal();
   // Destroy children before parents so no transform outlives the one it points at.
   std::vector<std::unique_ptr<GameObject>> doomed;
   for (auto& o : objects_)
-    if (gone.count(o.get())) doomed.push_back(std::move(o));
+    if (gone.Has(o.get())) doomed.push_back(std::move(o));
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
     // Detach first: the children's transforms are freed with their objects.

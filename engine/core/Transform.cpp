@@ -188,9 +188,25 @@ namespace {
 // change nothing where the result is not zero. Where a rotation or scale entry is zero, or
 // anything is not finite, the sign of a zero would depend on the terms: the full product then.
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
-  const glm::mat3 r = glm::mat3_cast(q);
   glm::mat4 m(1.0f);
   bool exact = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  // No turn at all (zeros positive) and a positive scale, as most UI rectangles are: the
+  // product's zeros all come out positive and its other terms are the scale and the offset.
+  const bool unturned = q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f &&
+                        !std::signbit(q.x) && !std::signbit(q.y) && !std::signbit(q.z);
+  if (exact && unturned) {
+    for (int j = 0; j < 3 && exact; ++j) {
+      exact = s[j] > 0.0f && std::isfinite(s[j]);
+      m[j][j] = s[j];
+    }
+    if (exact) {
+      for (int i = 0; i < 3; ++i) m[3][i] = p[i] != 0.0f ? p[i] : 0.0f;
+      return m;
+    }
+    m = glm::mat4(1.0f);
+    exact = true;
+  }
+  const glm::mat3 r = glm::mat3_cast(q);
   for (int j = 0; j < 3 && exact; ++j) {
     exact = s[j] > 0.0f && std::isfinite(s[j]);
     for (int i = 0; i < 3 && exact; ++i) {

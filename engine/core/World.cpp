@@ -342,8 +342,9 @@ void World::StopRoutine(const RoutineHandle& handle) {
 
 void World::StopRoutinesOf(const Component* owner) {
   for (size_t i = 0; i < routines_.size(); ++i) {
-    auto s = routines_[i];
-    if (s->owner == owner) StopRoutine(RoutineHandle(s));
+    if (routines_[i]->owner != owner) continue;
+    auto s = routines_[i];  // held: stopping may start or end other routines
+    StopRoutine(RoutineHandle(s));
   }
 }
 
@@ -359,7 +360,7 @@ void World::ProcessRoutines(WaitKind kind) {
   // Routines started during this pass wait for the next one; walk the ones present now.
   const size_t count = routines_.size();
   for (size_t i = 0; i < count && i < routines_.size(); ++i) {
-    std::shared_ptr<RoutineState> s = routines_[i];
+    const RoutineState* s = routines_[i].get();
     if (s->finished || s->stopped || s->running || !s->root) continue;
     bool ready = false;
     if (kind == WaitKind::FixedUpdate) {
@@ -385,7 +386,8 @@ void World::ProcessRoutines(WaitKind kind) {
           break;
       }
     }
-    if (ready) Resume(s);
+    // Held while it runs: a routine may start others, which grows the list under it.
+    if (ready) Resume(std::shared_ptr<RoutineState>(routines_[i]));
   }
 }
 

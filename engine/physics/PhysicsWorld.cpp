@@ -108,23 +108,28 @@ void PhysicsWorld::SetSolverIterations(int n) {
 void PhysicsWorld::SyncFromScene() {
   if (bodiesUnsorted_) SortBodies();
   const float dt = stepDt_;
+  // A collider takes its object's layer when added; they can only differ after a layer changed.
+  const bool layersMoved = GameObject::layerChanges() != seenLayerChanges_;
+  seenLayerChanges_ = GameObject::layerChanges();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     RigidbodyImpl& b = *bodies_[i];
     Rigidbody* rb = b.owner;
     bool refilter = false;
     bool rebuild = false;
-    for (Collider* c : b.phys.colliders) {
-      const int layer = c->gameObject()->layer();
-      if (layer != c->impl()->layer) {
-        c->impl()->layer = layer;
-        refilter = true;
+    if (layersMoved) {
+      for (Collider* c : b.phys.colliders) {
+        const int layer = c->gameObject()->layer();
+        if (layer != c->impl()->layer) {
+          c->impl()->layer = layer;
+          refilter = true;
+        }
       }
-    }
-    for (Collider* c : b.triggers) {
-      const int layer = c->gameObject()->layer();
-      if (layer != c->impl()->layer) {
-        c->impl()->layer = layer;
-        Refilter(c->impl()->object.get());
+      for (Collider* c : b.triggers) {
+        const int layer = c->gameObject()->layer();
+        if (layer != c->impl()->layer) {
+          c->impl()->layer = layer;
+          Refilter(c->impl()->object.get());
+        }
       }
     }
     Transform* t = rb->transform();
@@ -188,8 +193,7 @@ void PhysicsWorld::SyncFromScene() {
   std::vector<Collider*> rescaled;
   for (Collider* c : statics_) {
     ColliderImpl& ci = *c->impl();
-    const int layer = c->gameObject()->layer();
-    if (layer != ci.layer) {
+    if (const int layer = c->gameObject()->layer(); layersMoved && layer != ci.layer) {
       ci.layer = layer;
       Refilter(ci.object.get());
     }

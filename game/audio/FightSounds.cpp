@@ -139,7 +139,12 @@ void FightSounds::LateUpdate() {
 void FightSounds::WatchTooSlow() {
   // The player's cue counts what it shows; each new one gets its soft puff.
   Vorn_DollController* player = director->playerDollController;
-  const SlowBlowCue* cue = player ? player->GetComponent<SlowBlowCue>() : nullptr;
+  // Looked up again only when the player or the cue changes, not every frame.
+  if (player != cueOwner_.get() || !cue_ || cue_->pendingDestroy()) {
+    cueOwner_ = player;
+    cue_ = player ? player->GetComponent<SlowBlowCue>() : nullptr;
+  }
+  const SlowBlowCue* cue = cue_.get();
   const int shown = cue ? cue->shown() : 0;
   if (shown > tooSlowShown_) {
     const Vorn_DollController* enemy = director->enemyDollController();

@@ -12,6 +12,7 @@
 
 namespace game {
 
+class SlowBlowCue;
 class UI_FatalityMeter;
 class UI_Vorn_MainCanvas;
 class Vorn_DollController;
@@ -75,6 +76,8 @@ class FightSounds : public engine::Component {
   float Jitter();
 
   engine::Ref<UI_Vorn_MainCanvas> subscribed_;
+  engine::Ref<Vorn_DollController> cueOwner_;
+  engine::Ref<SlowBlowCue> cue_;
   engine::Event<const Blow&>::Id listener_ = 0;
   std::array<Side, 2> sides_{};
   std::array<bool, 4> countdownShown_{};

@@ -5,6 +5,7 @@
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
@@ -27,12 +28,15 @@ void WSUI_DmgNumbers::Start() {
 }
 
 void WSUI_DmgNumbers::Update() {
-  engine::Transform* t = transform();
-  if (Cam) {
-    const glm::vec3 away = t->position() - Cam->transform()->position();
-    if (glm::dot(away, away) > 1e-8f) t->SetForward(glm::normalize(away));
+  // The drift and the turn to the camera are only seen: a headless run counts the life alone.
+  if (!engine::Application::isHeadless()) {
+    engine::Transform* t = transform();
+    if (Cam) {
+      const glm::vec3 away = t->position() - Cam->transform()->position();
+      if (glm::dot(away, away) > 1e-8f) t->SetForward(glm::normalize(away));
+    }
+    t->SetPosition(t->position() + Movement * engine::Time::deltaTime());
   }
-  t->SetPosition(t->position() + Movement * engine::Time::deltaTime());
   lifetime -= engine::Time::deltaTime();
   if (lifetime < 0.0f) engine::Destroy(gameObject());
 }

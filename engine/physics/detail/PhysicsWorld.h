@@ -166,6 +166,8 @@ class PhysicsWorld : public WorldSystem {
   std::uint64_t simulationSteps_ = 0;
   float lastStepLength_ = 0.0f;
   float stepDt_ = 0.02f;
+  // GameObject::layerChanges() when the colliders' layers were last compared with their objects'.
+  std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
   bool delivering_ = false;
 
   void* savedFriction_ = nullptr;

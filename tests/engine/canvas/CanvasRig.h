@@ -62,6 +62,7 @@ class EventLog : public engine::Component,
  public:
   std::vector<std::string>* out = nullptr;
   std::vector<glm::vec2> dragDeltas;
+  std::vector<std::string> dragOver;  // what is under the pointer at each drag, "" for nothing
   void Add(const char* e) {
     if (out) out->push_back(gameObject()->name() + "." + e);
   }
@@ -72,6 +73,8 @@ class EventLog : public engine::Component,
   void OnDrag(engine::PointerEventData& e) override {
     Add("drag");
     dragDeltas.push_back(e.delta);
+    engine::GameObject* under = e.currentRaycast();
+    dragOver.push_back(under ? under->name() : "");
   }
   void OnEndDrag(engine::PointerEventData&) override { Add("end"); }
 };

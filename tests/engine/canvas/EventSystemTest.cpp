@@ -7,6 +7,9 @@
 
 #include "CanvasRig.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Graphic.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/LayoutGroup.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/Input.h"
 
@@ -153,10 +156,14 @@ TEST_F(EventSystemTest, DragsFollowThePointerOffTheControlAndUpGoesToThePressedO
   rig.tw.Frame();
   rig.tw.PointerMove({800, 800});  // over the other control now
   rig.tw.Frame();
-  rig.tw.PointerUp({800, 800});
+  rig.tw.PointerMove({500, 500});  // over nothing
   rig.tw.Frame();
-  EXPECT_EQ(events,
-            (Events{"Handle.down", "Handle.begin", "Handle.drag", "Handle.up", "Handle.end"}));
+  rig.tw.PointerUp({500, 500});
+  rig.tw.Frame();
+  EXPECT_EQ(events, (Events{"Handle.down", "Handle.begin", "Handle.drag", "Handle.drag",
+                            "Handle.up", "Handle.end"}));
+  // Each drag is told what lies under the pointer where it is now.
+  EXPECT_EQ(handle->GetComponent<EventLog>()->dragOver, (std::vector<std::string>{"Other", ""}));
 }
 
 TEST_F(EventSystemTest, ClickOnlyWhenReleasedOverThePressedControl) {
@@ -342,4 +349,111 @@ TEST_F(EventSystemTest, AFingerThatGoesDownAndMovesOnWithinOneFrameStillDragsWha
   EXPECT_EQ(events, (Events{"Box.down", "Box.begin", "Box.drag", "Box.up", "Box.end"}));
   ASSERT_EQ(log->dragDeltas.size(), 1u);
   EXPECT_EQ(log->dragDeltas[0], glm::vec2(400, 40));
+}
+
+// Frames where the pointer rests are not laid out without graphics; a press must still find a
+// control where the layout puts it now, whatever moved it since the last layout.
+TEST_F(EventSystemTest, APressAfterQuietFramesFindsTheControlWhereTheLayoutPutsItNow) {
+  struct Case {
+    const char* what;
+    void (*change)(engine::RectTransform* first, GameObject* strip);
+    glm::vec2 secondCentre;  // of the second cell after the change
+  };
+  // A row at the lower left, cells of 100x80 from its left edge: the second one starts at 100.
+  const Case cases[] = {
+      {"the first cell grows",
+       [](engine::RectTransform* first, GameObject*) {
+         first->SetSizeDelta({300, 80});
+       },
+       {350, 40}},
+      {"the first cell is switched off",
+       [](engine::RectTransform* first, GameObject*) { first->gameObject()->SetActive(false); },
+       {50, 40}},
+      {"a cell is put in front",
+       [](engine::RectTransform*, GameObject* strip) {
+         GameObject* extra = engine::NewUiObject("Extra", strip->transform());
+         engine::RectOf(extra)->SetSizeDelta({200, 80});
+         extra->transform()->SetAsFirstSibling();
+       },
+       {350, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* strip = engine::NewUiObject("Strip", rig.root->transform());
+    engine::RectOf(strip)->Place({0, 0}, {0, 0}, {1000, 80});
+    auto* row = strip->AddComponent<engine::HorizontalLayoutGroup>();
+    row->childForceExpandWidth = false;
+    row->childForceExpandHeight = false;
+    std::vector<GameObject*> cells;
+    for (const char* name : {"First", "Second"}) {
+      cells.push_back(engine::NewUiObject(name, strip->transform()));
+      engine::RectOf(cells.back())->SetSizeDelta({100, 80});
+      cells.back()->AddComponent<engine::Image>();
+    }
+    Listen(cells[1]);
+    rig.tw.Frames(2);
+    c.change(engine::RectOf(cells[0]), strip);
+    rig.tw.Frames(3);
+    events.clear();
+    rig.Tap(c.secondCentre);
+    EXPECT_EQ(events, (Events{"Second.down", "Second.up", "Second.click"}));
+    engine::DestroyImmediate(strip);
+  }
+}
+
+// Without graphics a frame still follows a new screen size: what reads a placement after the
+// frame finds it fitted to the screen it runs on.
+TEST_F(EventSystemTest, AFrameAfterTheScreenChangesSizeFitsTheCanvasToIt) {
+  GameObject* corner = rig.Box("Corner", {0, 0}, {100, 100});
+  engine::RectOf(corner)->Place({1, 1}, {0, 0}, {100, 100});  // pivot and anchor at top right
+  rig.tw.Frames(2);
+  for (const glm::ivec2 screen : {glm::ivec2(720, 1280), glm::ivec2(1080, 1920)}) {
+    engine::Screen::SetResolution(screen.x, screen.y);
+    rig.tw.Frame();
+    const glm::vec3 topRight = engine::RectOf(corner)->GetWorldCorners()[2];
+    EXPECT_NEAR(topRight.x, static_cast<float>(screen.x), 0.5f) << screen.x;
+    EXPECT_NEAR(topRight.y, static_cast<float>(screen.y), 0.5f) << screen.y;
+  }
+}
+
+// The pointer's hit is the frontmost element that catches it, as the drawing order lists them:
+// over a mixed tree (nested and sorted canvases, groups, hidden and disabled parts, two
+// graphics on one object) every point of a grid finds what that list, read from the back, finds.
+TEST_F(EventSystemTest, ThePointersHitIsTheFrontmostCatchingElementOfTheDrawingOrder) {
+  GameObject* panel = rig.Box("Panel", {400, 400}, {600, 600});
+  GameObject* inPanel = rig.Box("InPanel", {200, 200}, {200, 200}, panel->transform());
+  rig.Box("Deep", {100, 100}, {120, 120}, inPanel->transform());
+  rig.Box("Second", {300, 300}, {150, 150}, panel->transform())
+      ->AddComponent<engine::Image>();  // two graphics on one object
+  GameObject* through = rig.Box("Through", {450, 450}, {300, 300});
+  through->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+  rig.Box("UnderThrough", {100, 100}, {100, 100}, through->transform());
+  rig.Box("Hidden", {600, 300}, {200, 200})->SetActive(false);
+  rig.Box("Disabled", {300, 600}, {200, 200})->GetComponent<engine::Image>()->SetEnabled(false);
+  rig.Box("NoTarget", {650, 650}, {200, 200})->GetComponent<engine::Image>()->raycastTarget = false;
+  GameObject* sorted = rig.Box("Sorted", {250, 550}, {200, 200});
+  auto* own = sorted->AddComponent<engine::Canvas>();
+  own->overrideSorting = true;
+  own->sortingOrder = -1;  // drawn under the root canvas, so under everything above it
+  rig.Box("InSorted", {50, 50}, {100, 100}, sorted->transform());
+  GameObject* nested = rig.Box("Nested", {700, 200}, {200, 200});
+  nested->AddComponent<engine::Canvas>();  // part of its parent's drawing
+  rig.Box("InNested", {100, 100}, {80, 80}, nested->transform());
+  rig.tw.Frame();
+
+  auto& system = engine::World::Current().System<engine::CanvasSystem>();
+  const std::vector<engine::CanvasElement> elements = system.CollectElements();
+  int hits = 0;
+  for (float x = 0.0f; x <= 900.0f; x += 25.0f) {
+    for (float y = 0.0f; y <= 900.0f; y += 25.0f) {
+      const glm::vec2 p(x, y);
+      const engine::Graphic* expected = nullptr;
+      for (auto it = elements.rbegin(); it != elements.rend() && !expected; ++it)
+        if (it->blocksRaycasts && it->graphic->raycastTarget && it->graphic->HitTest(p))
+          expected = it->graphic;
+      EXPECT_EQ(system.RaycastTop(p), expected) << x << ", " << y;
+      hits += expected ? 1 : 0;
+    }
+  }
+  EXPECT_GT(hits, 0);
 }

@@ -225,6 +225,20 @@ TEST_F(ContactTest, LayerChangedAtRunTimeIsHonoured) {
   EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
+// The same for a static collider's layer: the ground moved onto an ignored layer lets the ball
+// resting on it fall.
+TEST_F(ContactTest, StaticLayerChangedAtRunTimeIsHonoured) {
+  engine::GameObject* ground = Ground();
+  engine::GameObject* ball = Sphere("Ball", {0, 1, 0}, 0.5f, 1.0f);
+  ball->SetLayer(8);
+  Physics::IgnoreLayerCollision(8, 9);
+  tw.Seconds(1.0);
+  ASSERT_NEAR(ball->transform()->position().y, 0.5f, 0.03f);
+  ground->SetLayer(9);
+  tw.Seconds(1.0);
+  EXPECT_LT(ball->transform()->position().y, -1.0f);
+}
+
 // A small body at 150 m/s moves 3 m a step: only a sweep meets a wall 0.1 m thick. Continuous
 // sweeps against static colliders only; ContinuousDynamic against bodies too.
 TEST_F(ContactTest, FastSmallBodyNeedsContinuousDetectionToHitAThinWall) {

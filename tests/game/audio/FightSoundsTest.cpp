@@ -160,6 +160,17 @@ TEST_F(FightSoundsTest, ATouchTooSlowToCountPuffsWithTheCue) {
   Strike(Item(player, 1), Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
   tw.Frame();
   EXPECT_EQ(null->Count(sounds::kTooSlow), 2);
+  // A cue made again in place of the old one is the one heard.
+  const auto* look = cue->cueTemplate;
+  engine::Destroy(cue);
+  tw.Frame();
+  auto* again = player->gameObject()->AddComponent<game::SlowBlowCue>();
+  again->cueTemplate = look;
+  tw.Seconds(0.7);
+  Strike(Item(player, 1), Item(enemy, 0), glm::vec3(5.0f, 0.0f, 0.0f));
+  ASSERT_EQ(again->shown(), 1);
+  tw.Frame();
+  EXPECT_EQ(null->Count(sounds::kTooSlow), 3);
 }
 
 TEST_F(FightSoundsTest, TheSoundsDrawNoneOfTheFightsRandomNumbers) {

@@ -8,6 +8,7 @@
 
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "game/combat/WSUI_DmgNumbers.h"
 #include "support/TestWorld.h"
@@ -88,21 +89,28 @@ TEST_F(DmgNumbersTest, DriftsOneUnitASecondInThePicturePlaneFacingTheCamera) {
   EXPECT_EQ(quadrants.size(), 4u);
 }
 
+// Headless too, where nothing is drawn and the number does not drift.
 TEST_F(DmgNumbersTest, LivesOneSecondOfScaledTime) {
   struct Case {
     float timeScale;
     double realSeconds;
+    bool headless;
   };
-  for (const Case c : {Case{1.0f, 1.0}, Case{0.5f, 2.0}}) {
+  const bool wasHeadless = engine::Application::isHeadless();
+  for (const Case c : {Case{1.0f, 1.0, false}, Case{0.5f, 2.0, false}, Case{1.0f, 1.0, true},
+                       Case{0.5f, 2.0, true}}) {
+    engine::Application::SetHeadless(c.headless);
     engine::Time::SetTimeScale(c.timeScale);
     engine::Ref<engine::GameObject> go = MakeNumber(glm::vec3(0.0f)).go;
     go->GetComponent<game::WSUI_DmgNumbers>()->SetText("3", false);
     tw.Seconds(c.realSeconds * 0.95);
-    EXPECT_TRUE(go) << "still there at 95 % of its life, scale " << c.timeScale;
+    EXPECT_TRUE(go) << "still there at 95 % of its life, scale " << c.timeScale << ", headless "
+                    << c.headless;
     tw.Seconds(c.realSeconds * 0.1);
-    EXPECT_FALSE(go) << "gone after its life, scale " << c.timeScale;
+    EXPECT_FALSE(go) << "gone after its life, scale " << c.timeScale << ", headless " << c.headless;
   }
   engine::Time::SetTimeScale(1.0f);
+  engine::Application::SetHeadless(wasHeadless);
 }
 
 }  // namespace
