@@ -1,5 +1,7 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <cmath>
+
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -84,7 +86,7 @@ bool DynamicsWorld::Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit)
   results.m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
   btTransform end = from;
   end.setOrigin(to);
-  convexSweepTest(&sphere, from, end, results);
+  if (!SweepFixedOnly(sphere, from, end, results)) convexSweepTest(&sphere, from, end, results);
   if (!results.hasHit() || !(results.m_closestHitFraction < 1.f)) return false;
   hit.object = results.m_hitCollisionObject;
   hit.fraction = results.m_closestHitFraction;
@@ -92,8 +94,62 @@ bool DynamicsWorld::Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit)
   return true;
 }
 
+void DynamicsWorld::GatherFixed() {
+  fixed_.clear();
+  movableGroups_ = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) continue;
+    if (object->isStaticObject())
+      fixed_.push_back(object);
+    else
+      movableGroups_ |= proxy->m_collisionFilterGroup;
+  }
+  fixedGathered_ = true;
+}
+
+bool DynamicsWorld::SweepFixedOnly(const btConvexShape& shape, const btTransform& from,
+                                   const btTransform& to,
+                                   btCollisionWorld::ClosestConvexResultCallback& results) {
+  // A sweep against everything never qualifies: no need to look.
+  if (results.m_collisionFilterMask == ~0) return false;
+  if (!fixedGathered_) GatherFixed();
+  if (movableGroups_ & results.m_collisionFilterMask) return false;
+  // The bounds of the path: every object the tree walk could meet and hit lies within them.
+  btVector3 shapeMin, shapeMax;
+  shape.getAabb(btTransform::getIdentity(), shapeMin, shapeMax);
+  btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+  lo.setMin(to.getOrigin());
+  hi.setMax(to.getOrigin());
+  lo += shapeMin;
+  hi += shapeMax;
+  const btScalar allowed = 0;  // what convexSweepTest passes by default
+  for (btCollisionObject* object : fixed_) {
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    if (!results.needsCollision(object->getBroadphaseHandle())) continue;
+    // Bullet's walk takes a later object's hit only when strictly closer, so the walk's order
+    // decides a tie: let an equal hit through to see it, and leave a tie to the walk.
+    const btScalar before = results.m_closestHitFraction;
+    const btCollisionObject* hitBefore = results.m_hitCollisionObject;
+    if (hitBefore) results.m_closestHitFraction = std::nextafter(before, btScalar(2));
+    objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                      object->getWorldTransform(), results, allowed);
+    if (results.m_hitCollisionObject == hitBefore) {
+      results.m_closestHitFraction = before;
+    } else if (hitBefore && results.m_closestHitFraction == before) {
+      results.m_closestHitFraction = 1;
+      results.m_hitCollisionObject = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   releasePredictiveContacts();
+  fixedGathered_ = false;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1.f);
@@ -127,6 +183,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     return;
   }
+  fixedGathered_ = false;
   btTransform predicted;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];

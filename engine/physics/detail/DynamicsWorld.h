@@ -15,6 +15,8 @@
 // cannot reach is left out first (SweepReach.h), which changes no result. The predictive pass
 // also works out only where the body's centre goes, which is all it reads of the prediction.
 
+#include <vector>
+
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace engine {
@@ -37,6 +39,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Bullet's sweep of the body's swept sphere from where it is to `to`, against what its
   // filters let it hit and moving into it; false when nothing is hit before the end.
   bool Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit);
+  // The same sweep when its filter lets it hit static objects only (a corpse's parts): those
+  // few are tried directly, without the walk of the broadphase tree over every body. False when
+  // it cannot be done so (a moving object might be hit, or two static objects tie); `results`
+  // is then as it was given.
+  bool SweepFixedOnly(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                      btCollisionWorld::ClosestConvexResultCallback& results);
+  // The static objects, and the filter groups of all the others, read once a pass.
+  void GatherFixed();
+
+  std::vector<btCollisionObject*> fixed_;
+  int movableGroups_ = 0;
+  bool fixedGathered_ = false;
 };
 
 }  // namespace engine
