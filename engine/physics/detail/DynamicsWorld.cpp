@@ -1,6 +1,7 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -56,6 +57,14 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
   btScalar reach_;
 };
 
+// The same bits in the basis and the origin (the padding words aside).
+bool SamePose(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    if (std::memcmp(&a.getBasis()[r][0], &b.getBasis()[r][0], 3 * sizeof(btScalar)) != 0)
+      return false;
+  return std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
+}
+
 bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherInfo& info) {
   return info.m_useContinuous && body->getCcdSquareMotionThreshold() &&
          body->getCcdSquareMotionThreshold() < squareMotion &&
@@ -63,6 +72,35 @@ bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherIn
 }
 
 }  // namespace
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  // Bullet's loop: every object, as a body may have turned kinematic after it was added.
+  if (still_.size() < static_cast<size_t>(m_collisionObjects.size()))
+    still_.resize(static_cast<size_t>(m_collisionObjects.size()));
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+      continue;
+    StillKinematic& still = still_[static_cast<size_t>(i)];
+    const btTransform& now = body->getWorldTransform();
+    const bool standing = timeStep != btScalar(0) && !body->getMotionState() &&
+                          SamePose(body->getInterpolationWorldTransform(), now);
+    if (standing && still.known && still.timeStep == timeStep && SamePose(still.pose, now)) {
+      body->setLinearVelocity(still.linear);
+      body->setAngularVelocity(still.angular);
+      body->setInterpolationLinearVelocity(still.linear);
+      body->setInterpolationAngularVelocity(still.angular);
+      continue;
+    }
+    body->saveKinematicState(timeStep);
+    still.known = standing;
+    if (!standing) continue;
+    still.pose = now;
+    still.timeStep = timeStep;
+    still.linear = body->getLinearVelocity();
+    still.angular = body->getAngularVelocity();
+  }
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

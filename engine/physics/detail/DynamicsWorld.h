@@ -9,6 +9,11 @@
 // damped only when they have damping. Every awake body's prediction is Bullet's own; a sleeping
 // body is predicted again on waking, before anything reads the prediction.
 //
+// A kinematic body's speeds come from its move over the step, which Bullet works out through a
+// rotation's axis and angle every step, moved or not. A frozen corpse's hips stand still for the
+// rest of the level: a body standing exactly where it stood at the last step gets the speeds it
+// got then (the same inputs give the same bits).
+//
 // Continuous collision sweeps a sphere along a fast body's step, twice a step (the predictive
 // contacts, then the clamped integration). Bullet runs an iterated time of impact against every
 // object whose fat broadphase box the path crosses; here an object whose shape the path surely
@@ -26,6 +31,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
+  void saveKinematicState(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
@@ -47,6 +53,17 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
                       btCollisionWorld::ClosestConvexResultCallback& results);
   // The static objects, and the filter groups of all the others, read once a pass.
   void GatherFixed();
+
+  // A kinematic body's last still step: the pose it stood at and the speeds Bullet worked out
+  // for it, by its place in the object list (a moved body or a new one simply misses).
+  struct StillKinematic {
+    btTransform pose;
+    btScalar timeStep = 0;
+    btVector3 linear{0, 0, 0};
+    btVector3 angular{0, 0, 0};
+    bool known = false;
+  };
+  std::vector<StillKinematic> still_;
 
   std::vector<btCollisionObject*> fixed_;
   int movableGroups_ = 0;

@@ -1,5 +1,6 @@
-// Our discrete world skips the prediction of sleeping bodies: a scene that settles, sleeps and
-// is woken again must step exactly as in Bullet's own world.
+// Our discrete world skips the prediction of sleeping bodies and reuses a still kinematic body's
+// speeds: a scene that settles, sleeps and is woken again, and a kinematic platform that stands,
+// slides, jumps and turns, must step exactly as in Bullet's own world.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -80,6 +81,92 @@ TEST(DynamicsWorldTest, SleepingAndWakingBodiesStepExactlyAsInBulletsWorld) {
     if (step >= 250) fewestAsleepAfterTheDrop = std::min(fewestAsleepAfterTheDrop, ours.Sleeping());
   }
   EXPECT_LT(fewestAsleepAfterTheDrop, 6) << "the dropped box woke what it fell on";
+}
+
+// A kinematic platform, turned a little, with a box lying on it; moved from outside the step as
+// the engine moves one: along a path (Bullet sees the move and gives it speed) or by a jump.
+template <class WorldType>
+class PlatformScene {
+ public:
+  PlatformScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    btRigidBody::btRigidBodyConstructionInfo still(0.0f, nullptr, &platformShape_);
+    still.m_startWorldTransform =
+        btTransform(btQuaternion(btVector3(1, 0, 0.3f).normalized(), 0.05f), btVector3(0, 0.5f, 0));
+    auto platform = std::make_unique<btRigidBody>(still);
+    platform->setCollisionFlags(platform->getCollisionFlags() |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
+    platform->setActivationState(DISABLE_DEACTIVATION);
+    platform_ = platform.get();
+    world_.addRigidBody(platform.get());
+    objects_.push_back(std::move(platform));
+    btVector3 inertia;
+    boxShape_.calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.72f, 0));
+    auto box = std::make_unique<btRigidBody>(info);
+    box_ = box.get();
+    world_.addRigidBody(box.get());
+    objects_.push_back(std::move(box));
+  }
+  ~PlatformScene() {
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
+  }
+
+  // Along a path: only the pose moves, so Bullet derives the speed from the move.
+  void Slide(const btVector3& by) {
+    btTransform t = platform_->getWorldTransform();
+    t.setOrigin(t.getOrigin() + by);
+    platform_->setWorldTransform(t);
+  }
+  void Turn(btScalar angle) {
+    btTransform t = platform_->getWorldTransform();
+    t.setRotation(btQuaternion(btVector3(0, 1, 0), angle) * t.getRotation());
+    platform_->setWorldTransform(t);
+  }
+  // A jump: where it was is moved too, so no speed comes of it.
+  void Jump(const btVector3& by, btScalar turn = 0) {
+    Slide(by);
+    if (turn != 0) Turn(turn);
+    platform_->setInterpolationWorldTransform(platform_->getWorldTransform());
+  }
+  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  btScalar BoxX() const { return box_->getWorldTransform().getOrigin().x(); }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  WorldType world_;
+  btBoxShape platformShape_{btVector3(2.0f, 0.1f, 2.0f)};
+  btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.2f)};
+  btRigidBody* platform_ = nullptr;
+  btRigidBody* box_ = nullptr;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+TEST(DynamicsWorldTest, AKinematicBodyStandingMovingAndJumpingStepsAsInBulletsWorld) {
+  PlatformScene<btDiscreteDynamicsWorld> bullets;
+  PlatformScene<engine::DynamicsWorld> ours;
+  btScalar boxXBeforeSliding = 0;
+  for (int step = 0; step < 360; ++step) {
+    // Still, sliding, still, a jump, still, turning on the spot, still, a turning jump, still.
+    const auto move = [step](auto& scene) {
+      if (step >= 80 && step < 120) scene.Slide(btVector3(0.01f, 0, 0));
+      if (step == 180) scene.Jump(btVector3(0, 0, 0.3f));
+      if (step >= 240 && step < 270) scene.Turn(0.02f);
+      if (step == 300) scene.Jump(btVector3(0, 0, -0.3f), 0.4f);
+    };
+    move(bullets);
+    move(ours);
+    if (step == 80) boxXBeforeSliding = ours.BoxX();
+    bullets.Step();
+    ours.Step();
+    ASSERT_TRUE(vorn_test::SameStates(ours.State(), bullets.State())) << "step " << step;
+  }
+  EXPECT_GT(ours.BoxX() - boxXBeforeSliding, 0.1f) << "the box rode along with the platform";
 }
 
 }  // namespace
