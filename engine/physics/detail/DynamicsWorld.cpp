@@ -6,6 +6,8 @@
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/physics/detail/SweepReach.h"
@@ -65,6 +67,20 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
 }
 
+// Bullet's island of a joint: its first body's, or the second's when the first has none.
+int IslandOf(const btTypedConstraint* joint) {
+  const btCollisionObject& a = joint->getRigidBodyA();
+  const btCollisionObject& b = joint->getRigidBodyB();
+  return a.getIslandTag() >= 0 ? a.getIslandTag() : b.getIslandTag();
+}
+
+// Bullet's order of the joints: by island (its own sort, so ties fall the same way).
+struct ByIsland {
+  bool operator()(const btTypedConstraint* lhs, const btTypedConstraint* rhs) const {
+    return IslandOf(lhs) < IslandOf(rhs);
+  }
+};
+
 bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherInfo& info) {
   return info.m_useContinuous && body->getCcdSquareMotionThreshold() &&
          body->getCcdSquareMotionThreshold() < squareMotion &&
@@ -100,6 +116,82 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
     still.linear = body->getLinearVelocity();
     still.angular = body->getAngularVelocity();
   }
+}
+
+void DynamicsWorld::IslandSolver::Setup(btConstraintSolver* solver, btDispatcher* dispatcher,
+                                        btContactSolverInfo* info, btIDebugDraw* debugDrawer,
+                                        btTypedConstraint** sorted, int count) {
+  solver_ = solver;
+  dispatcher_ = dispatcher;
+  info_ = info;
+  debugDrawer_ = debugDrawer;
+  sorted_ = sorted;
+  count_ = count;
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+  // Sorted by island, so each island's joints lie together.
+  joints_.clear();
+  for (int i = 0; i < count; ++i) {
+    const int island = IslandOf(sorted[i]);
+    if (island < 0) continue;
+    if (static_cast<size_t>(island) >= joints_.size())
+      joints_.resize(static_cast<size_t>(island) + 1, {-1, 0});
+    std::pair<int, int>& range = joints_[static_cast<size_t>(island)];
+    if (range.first < 0) range.first = i;
+    ++range.second;
+  }
+}
+
+void DynamicsWorld::IslandSolver::processIsland(btCollisionObject** bodies, int numBodies,
+                                                btPersistentManifold** manifolds, int numManifolds,
+                                                int islandId) {
+  if (islandId < 0) {
+    // Islands not split: everything goes to the solver at once.
+    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, sorted_, count_, *info_,
+                        debugDrawer_, dispatcher_);
+    return;
+  }
+  btTypedConstraint** first = nullptr;
+  int joints = 0;
+  if (static_cast<size_t>(islandId) < joints_.size() &&
+      joints_[static_cast<size_t>(islandId)].first >= 0) {
+    first = sorted_ + joints_[static_cast<size_t>(islandId)].first;
+    joints = joints_[static_cast<size_t>(islandId)].second;
+  }
+  if (info_->m_minimumSolverBatchSize <= 1) {
+    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, first, joints, *info_,
+                        debugDrawer_, dispatcher_);
+    return;
+  }
+  for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+  for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+  for (int i = 0; i < joints; ++i) constraints_.push_back(first[i]);
+  if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) SolveBatch();
+}
+
+void DynamicsWorld::IslandSolver::SolveBatch() {
+  btCollisionObject** bodies = bodies_.size() ? &bodies_[0] : nullptr;
+  btPersistentManifold** manifolds = manifolds_.size() ? &manifolds_[0] : nullptr;
+  btTypedConstraint** constraints = constraints_.size() ? &constraints_[0] : nullptr;
+  solver_->solveGroup(bodies, bodies_.size(), manifolds, manifolds_.size(), constraints,
+                      constraints_.size(), *info_, debugDrawer_, dispatcher_);
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  m_sortedConstraints.resize(m_constraints.size());
+  for (int i = 0; i < getNumConstraints(); ++i) m_sortedConstraints[i] = m_constraints[i];
+  m_sortedConstraints.quickSort(ByIsland());
+  btTypedConstraint** sorted = getNumConstraints() ? &m_sortedConstraints[0] : nullptr;
+  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(), sorted,
+                 m_sortedConstraints.size());
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+  islands_.SolveBatch();
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {

@@ -14,14 +14,21 @@
 // rest of the level: a body standing exactly where it stood at the last step gets the speeds it
 // got then (the same inputs give the same bits).
 //
+// Bullet finds an island's joints by searching the whole sorted list of joints, once for every
+// awake island: with a few ragdolls lying about, in islands of their own, that search cost more
+// than the hand-over. Here a table made once a step finds them; the islands, their order and
+// what each hands the solver are Bullet's.
+//
 // Continuous collision sweeps a sphere along a fast body's step, twice a step (the predictive
 // contacts, then the clamped integration). Bullet runs an iterated time of impact against every
 // object whose fat broadphase box the path crosses; here an object whose shape the path surely
 // cannot reach is left out first (SweepReach.h), which changes no result. The predictive pass
 // also works out only where the body's centre goes, which is all it reads of the prediction.
 
+#include <utility>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace engine {
@@ -32,6 +39,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 
  protected:
   void saveKinematicState(btScalar timeStep) override;
+  void solveConstraints(btContactSolverInfo& solverInfo) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
@@ -53,6 +61,31 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
                       btCollisionWorld::ClosestConvexResultCallback& results);
   // The static objects, and the filter groups of all the others, read once a pass.
   void GatherFixed();
+
+  // Hands each awake island's bodies, contacts and joints to the solver, batched as Bullet
+  // batches them; an island's joints are found through a table instead of a search.
+  class IslandSolver : public btSimulationIslandManager::IslandCallback {
+   public:
+    void Setup(btConstraintSolver* solver, btDispatcher* dispatcher, btContactSolverInfo* info,
+               btIDebugDraw* debugDrawer, btTypedConstraint** sorted, int count);
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                       int numManifolds, int islandId) override;
+    void SolveBatch();
+
+   private:
+    btConstraintSolver* solver_ = nullptr;
+    btDispatcher* dispatcher_ = nullptr;
+    btContactSolverInfo* info_ = nullptr;
+    btIDebugDraw* debugDrawer_ = nullptr;
+    btTypedConstraint** sorted_ = nullptr;
+    int count_ = 0;
+    // The island's first joint in the sorted list and how many follow, by island.
+    std::vector<std::pair<int, int>> joints_;
+    btAlignedObjectArray<btCollisionObject*> bodies_;
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> constraints_;
+  };
+  IslandSolver islands_;
 
   // A kinematic body's last still step: the pose it stood at and the speeds Bullet worked out
   // for it, by its place in the object list (a moved body or a new one simply misses).
