@@ -22,8 +22,11 @@
 // Continuous collision sweeps a sphere along a fast body's step, twice a step (the predictive
 // contacts, then the clamped integration). Bullet runs an iterated time of impact against every
 // object whose fat broadphase box the path crosses; here an object whose shape the path surely
-// cannot reach is left out first (SweepReach.h), which changes no result. The predictive pass
-// also works out only where the body's centre goes, which is all it reads of the prediction.
+// cannot reach is left out first (SweepReach.h), which changes no result. A sweep that may hit
+// static objects only (a corpse's parts) tries those few directly, without the tree walk over
+// every body; two static objects hit at the same fraction go back to the walk, whose order
+// decides such a tie. The predictive pass also works out only where the body's centre goes,
+// which is all it reads of the prediction.
 
 #include <utility>
 #include <vector>
