@@ -1,8 +1,13 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <cmath>
+#include <cstring>
+
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "engine/physics/detail/SweepReach.h"
@@ -54,6 +59,28 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
   btScalar reach_;
 };
 
+// The same bits in the basis and the origin (the padding words aside).
+bool SamePose(const btTransform& a, const btTransform& b) {
+  for (int r = 0; r < 3; ++r)
+    if (std::memcmp(&a.getBasis()[r][0], &b.getBasis()[r][0], 3 * sizeof(btScalar)) != 0)
+      return false;
+  return std::memcmp(&a.getOrigin()[0], &b.getOrigin()[0], 3 * sizeof(btScalar)) == 0;
+}
+
+// Bullet's island of a joint: its first body's, or the second's when the first has none.
+int IslandOf(const btTypedConstraint* joint) {
+  const btCollisionObject& a = joint->getRigidBodyA();
+  const btCollisionObject& b = joint->getRigidBodyB();
+  return a.getIslandTag() >= 0 ? a.getIslandTag() : b.getIslandTag();
+}
+
+// Bullet's order of the joints: by island (its own sort, so ties fall the same way).
+struct ByIsland {
+  bool operator()(const btTypedConstraint* lhs, const btTypedConstraint* rhs) const {
+    return IslandOf(lhs) < IslandOf(rhs);
+  }
+};
+
 bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherInfo& info) {
   return info.m_useContinuous && body->getCcdSquareMotionThreshold() &&
          body->getCcdSquareMotionThreshold() < squareMotion &&
@@ -61,6 +88,111 @@ bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherIn
 }
 
 }  // namespace
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  // Bullet's loop: every object, as a body may have turned kinematic after it was added.
+  if (still_.size() < static_cast<size_t>(m_collisionObjects.size()))
+    still_.resize(static_cast<size_t>(m_collisionObjects.size()));
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+      continue;
+    StillKinematic& still = still_[static_cast<size_t>(i)];
+    const btTransform& now = body->getWorldTransform();
+    const bool standing = timeStep != btScalar(0) && !body->getMotionState() &&
+                          SamePose(body->getInterpolationWorldTransform(), now);
+    if (standing && still.known && still.timeStep == timeStep && SamePose(still.pose, now)) {
+      body->setLinearVelocity(still.linear);
+      body->setAngularVelocity(still.angular);
+      body->setInterpolationLinearVelocity(still.linear);
+      body->setInterpolationAngularVelocity(still.angular);
+      continue;
+    }
+    body->saveKinematicState(timeStep);
+    still.known = standing;
+    if (!standing) continue;
+    still.pose = now;
+    still.timeStep = timeStep;
+    still.linear = body->getLinearVelocity();
+    still.angular = body->getAngularVelocity();
+  }
+}
+
+void DynamicsWorld::IslandSolver::Setup(btConstraintSolver* solver, btDispatcher* dispatcher,
+                                        btContactSolverInfo* info, btIDebugDraw* debugDrawer,
+                                        btTypedConstraint** sorted, int count) {
+  solver_ = solver;
+  dispatcher_ = dispatcher;
+  info_ = info;
+  debugDrawer_ = debugDrawer;
+  sorted_ = sorted;
+  count_ = count;
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+  // Sorted by island, so each island's joints lie together.
+  joints_.clear();
+  for (int i = 0; i < count; ++i) {
+    const int island = IslandOf(sorted[i]);
+    if (island < 0) continue;
+    if (static_cast<size_t>(island) >= joints_.size())
+      joints_.resize(static_cast<size_t>(island) + 1, {-1, 0});
+    std::pair<int, int>& range = joints_[static_cast<size_t>(island)];
+    if (range.first < 0) range.first = i;
+    ++range.second;
+  }
+}
+
+void DynamicsWorld::IslandSolver::processIsland(btCollisionObject** bodies, int numBodies,
+                                                btPersistentManifold** manifolds, int numManifolds,
+                                                int islandId) {
+  if (islandId < 0) {
+    // Islands not split: everything goes to the solver at once.
+    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, sorted_, count_, *info_,
+                        debugDrawer_, dispatcher_);
+    return;
+  }
+  btTypedConstraint** first = nullptr;
+  int joints = 0;
+  if (static_cast<size_t>(islandId) < joints_.size() &&
+      joints_[static_cast<size_t>(islandId)].first >= 0) {
+    first = sorted_ + joints_[static_cast<size_t>(islandId)].first;
+    joints = joints_[static_cast<size_t>(islandId)].second;
+  }
+  if (info_->m_minimumSolverBatchSize <= 1) {
+    solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, first, joints, *info_,
+                        debugDrawer_, dispatcher_);
+    return;
+  }
+  for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+  for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+  for (int i = 0; i < joints; ++i) constraints_.push_back(first[i]);
+  if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) SolveBatch();
+}
+
+void DynamicsWorld::IslandSolver::SolveBatch() {
+  btCollisionObject** bodies = bodies_.size() ? &bodies_[0] : nullptr;
+  btPersistentManifold** manifolds = manifolds_.size() ? &manifolds_[0] : nullptr;
+  btTypedConstraint** constraints = constraints_.size() ? &constraints_[0] : nullptr;
+  solver_->solveGroup(bodies, bodies_.size(), manifolds, manifolds_.size(), constraints,
+                      constraints_.size(), *info_, debugDrawer_, dispatcher_);
+  bodies_.resize(0);
+  manifolds_.resize(0);
+  constraints_.resize(0);
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+  m_sortedConstraints.resize(m_constraints.size());
+  for (int i = 0; i < getNumConstraints(); ++i) m_sortedConstraints[i] = m_constraints[i];
+  m_sortedConstraints.quickSort(ByIsland());
+  btTypedConstraint** sorted = getNumConstraints() ? &m_sortedConstraints[0] : nullptr;
+  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(), sorted,
+                 m_sortedConstraints.size());
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+  islands_.SolveBatch();
+  m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
+}
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -84,7 +216,7 @@ bool DynamicsWorld::Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit)
   results.m_collisionFilterMask = body->getBroadphaseProxy()->m_collisionFilterMask;
   btTransform end = from;
   end.setOrigin(to);
-  convexSweepTest(&sphere, from, end, results);
+  if (!SweepFixedOnly(sphere, from, end, results)) convexSweepTest(&sphere, from, end, results);
   if (!results.hasHit() || !(results.m_closestHitFraction < 1.f)) return false;
   hit.object = results.m_hitCollisionObject;
   hit.fraction = results.m_closestHitFraction;
@@ -92,8 +224,62 @@ bool DynamicsWorld::Sweep(btRigidBody* body, const btVector3& to, SweepHit& hit)
   return true;
 }
 
+void DynamicsWorld::GatherFixed() {
+  fixed_.clear();
+  movableGroups_ = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!proxy) continue;
+    if (object->isStaticObject())
+      fixed_.push_back(object);
+    else
+      movableGroups_ |= proxy->m_collisionFilterGroup;
+  }
+  fixedGathered_ = true;
+}
+
+bool DynamicsWorld::SweepFixedOnly(const btConvexShape& shape, const btTransform& from,
+                                   const btTransform& to,
+                                   btCollisionWorld::ClosestConvexResultCallback& results) {
+  // A sweep against everything never qualifies: no need to look.
+  if (results.m_collisionFilterMask == ~0) return false;
+  if (!fixedGathered_) GatherFixed();
+  if (movableGroups_ & results.m_collisionFilterMask) return false;
+  // The bounds of the path: every object the tree walk could meet and hit lies within them.
+  btVector3 shapeMin, shapeMax;
+  shape.getAabb(btTransform::getIdentity(), shapeMin, shapeMax);
+  btVector3 lo = from.getOrigin(), hi = from.getOrigin();
+  lo.setMin(to.getOrigin());
+  hi.setMax(to.getOrigin());
+  lo += shapeMin;
+  hi += shapeMax;
+  const btScalar allowed = 0;  // what convexSweepTest passes by default
+  for (btCollisionObject* object : fixed_) {
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+    if (!results.needsCollision(object->getBroadphaseHandle())) continue;
+    // Bullet's walk takes a later object's hit only when strictly closer, so the walk's order
+    // decides a tie: let an equal hit through to see it, and leave a tie to the walk.
+    const btScalar before = results.m_closestHitFraction;
+    const btCollisionObject* hitBefore = results.m_hitCollisionObject;
+    if (hitBefore) results.m_closestHitFraction = std::nextafter(before, btScalar(2));
+    objectQuerySingle(&shape, from, to, object, object->getCollisionShape(),
+                      object->getWorldTransform(), results, allowed);
+    if (results.m_hitCollisionObject == hitBefore) {
+      results.m_closestHitFraction = before;
+    } else if (hitBefore && results.m_closestHitFraction == before) {
+      results.m_closestHitFraction = 1;
+      results.m_hitCollisionObject = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
   releasePredictiveContacts();
+  fixedGathered_ = false;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     body->setHitFraction(1.f);
@@ -127,6 +313,7 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     return;
   }
+  fixedGathered_ = false;
   btTransform predicted;
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];

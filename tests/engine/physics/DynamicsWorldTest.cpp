@@ -1,5 +1,7 @@
-// Our discrete world skips the prediction of sleeping bodies: a scene that settles, sleeps and
-// is woken again must step exactly as in Bullet's own world.
+// Our discrete world skips the prediction of sleeping bodies, reuses a still kinematic body's
+// speeds and finds an island's joints through a table: a scene that settles, sleeps and is woken
+// again, a kinematic platform that stands, slides, jumps and turns, and chains of jointed boxes
+// in islands of their own must step exactly as in Bullet's own world.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -80,6 +82,201 @@ TEST(DynamicsWorldTest, SleepingAndWakingBodiesStepExactlyAsInBulletsWorld) {
     if (step >= 250) fewestAsleepAfterTheDrop = std::min(fewestAsleepAfterTheDrop, ours.Sleeping());
   }
   EXPECT_LT(fewestAsleepAfterTheDrop, 6) << "the dropped box woke what it fell on";
+}
+
+// A kinematic platform, turned a little, with a box lying on it; moved from outside the step as
+// the engine moves one: along a path (Bullet sees the move and gives it speed) or by a jump.
+template <class WorldType>
+class PlatformScene {
+ public:
+  PlatformScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    btRigidBody::btRigidBodyConstructionInfo still(0.0f, nullptr, &platformShape_);
+    still.m_startWorldTransform =
+        btTransform(btQuaternion(btVector3(1, 0, 0.3f).normalized(), 0.05f), btVector3(0, 0.5f, 0));
+    auto platform = std::make_unique<btRigidBody>(still);
+    platform->setCollisionFlags(platform->getCollisionFlags() |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
+    platform->setActivationState(DISABLE_DEACTIVATION);
+    platform_ = platform.get();
+    world_.addRigidBody(platform.get());
+    objects_.push_back(std::move(platform));
+    btVector3 inertia;
+    boxShape_.calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.72f, 0));
+    auto box = std::make_unique<btRigidBody>(info);
+    box_ = box.get();
+    world_.addRigidBody(box.get());
+    objects_.push_back(std::move(box));
+  }
+  ~PlatformScene() {
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
+  }
+
+  // Along a path: only the pose moves, so Bullet derives the speed from the move.
+  void Slide(const btVector3& by) {
+    btTransform t = platform_->getWorldTransform();
+    t.setOrigin(t.getOrigin() + by);
+    platform_->setWorldTransform(t);
+  }
+  void Turn(btScalar angle) {
+    btTransform t = platform_->getWorldTransform();
+    t.setRotation(btQuaternion(btVector3(0, 1, 0), angle) * t.getRotation());
+    platform_->setWorldTransform(t);
+  }
+  // A jump: where it was is moved too, so no speed comes of it.
+  void Jump(const btVector3& by, btScalar turn = 0) {
+    Slide(by);
+    if (turn != 0) Turn(turn);
+    platform_->setInterpolationWorldTransform(platform_->getWorldTransform());
+  }
+  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  btScalar BoxX() const { return box_->getWorldTransform().getOrigin().x(); }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  WorldType world_;
+  btBoxShape platformShape_{btVector3(2.0f, 0.1f, 2.0f)};
+  btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.2f)};
+  btRigidBody* platform_ = nullptr;
+  btRigidBody* box_ = nullptr;
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+TEST(DynamicsWorldTest, AKinematicBodyStandingMovingAndJumpingStepsAsInBulletsWorld) {
+  PlatformScene<btDiscreteDynamicsWorld> bullets;
+  PlatformScene<engine::DynamicsWorld> ours;
+  btScalar boxXBeforeSliding = 0;
+  for (int step = 0; step < 360; ++step) {
+    // Still, sliding, still, a jump, still, turning on the spot, still, a turning jump, still.
+    const auto move = [step](auto& scene) {
+      if (step >= 80 && step < 120) scene.Slide(btVector3(0.01f, 0, 0));
+      if (step == 180) scene.Jump(btVector3(0, 0, 0.3f));
+      if (step >= 240 && step < 270) scene.Turn(0.02f);
+      if (step == 300) scene.Jump(btVector3(0, 0, -0.3f), 0.4f);
+    };
+    move(bullets);
+    move(ours);
+    if (step == 80) boxXBeforeSliding = ours.BoxX();
+    bullets.Step();
+    ours.Step();
+    ASSERT_TRUE(vorn_test::SameStates(ours.State(), bullets.State())) << "step " << step;
+  }
+  EXPECT_GT(ours.BoxX() - boxXBeforeSliding, 0.1f) << "the box rode along with the platform";
+}
+
+// Chains of boxes joined end to end and dropped on the ground, each an island of its own; one
+// hangs from a kinematic anchor (its joint's island is the box's), and one joint holds two
+// kinematic bodies (no island). The solver's batching and the islands' split are set per case.
+template <class WorldType>
+class ChainScene {
+ public:
+  ChainScene(int batch, bool split)
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.getSolverInfo().m_minimumSolverBatchSize = batch;
+    world_.getSimulationIslandManager()->setSplitIslands(split);
+    auto ground = std::make_unique<btCollisionObject>();
+    ground->setCollisionShape(&groundShape_);
+    ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world_.addCollisionObject(ground.get());
+    objects_.push_back(std::move(ground));
+    btRigidBody* anchor = Body(0.0f, btVector3(6, 2.5f, 0));
+    btRigidBody* other = Body(0.0f, btVector3(6, 3.5f, 0));
+    Join(anchor, other);
+    for (int chain = 0; chain < 5; ++chain) {
+      btRigidBody* last = chain == 4 ? anchor : nullptr;
+      for (int link = 0; link < 4; ++link) {
+        const float x = 1.5f * static_cast<float>(chain) + 0.45f * static_cast<float>(link);
+        btRigidBody* box = Body(1.0f, btVector3(chain == 4 ? 6.0f + 0.45f * (link + 1) : x,
+                                                0.4f + 0.3f * static_cast<float>(chain), 0));
+        if (last) Join(last, box);
+        last = box;
+      }
+    }
+  }
+  ~ChainScene() {
+    for (auto& j : joints_) world_.removeConstraint(j.get());
+    for (auto& o : objects_) world_.removeCollisionObject(o.get());
+  }
+
+  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  void Kick(int index) {
+    auto* rb = btRigidBody::upcast(objects_[static_cast<size_t>(index)].get());
+    rb->activate(true);
+    rb->applyCentralImpulse(btVector3(0, 4, 1));
+  }
+  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+
+ private:
+  btRigidBody* Body(float mass, const btVector3& at) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) boxShape_.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &boxShape_, inertia);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), at);
+    auto rb = std::make_unique<btRigidBody>(info);
+    if (mass == 0) {
+      rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    btRigidBody* raw = rb.get();
+    world_.addRigidBody(raw);
+    objects_.push_back(std::move(rb));
+    return raw;
+  }
+  void Join(btRigidBody* a, btRigidBody* b) {
+    const btVector3 middle =
+        (a->getWorldTransform().getOrigin() + b->getWorldTransform().getOrigin()) * 0.5f;
+    auto joint =
+        std::make_unique<btPoint2PointConstraint>(*a, *b, a->getWorldTransform().inverse() * middle,
+                                                  b->getWorldTransform().inverse() * middle);
+    world_.addConstraint(joint.get(), true);
+    joints_.push_back(std::move(joint));
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  WorldType world_;
+  btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
+  btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.1f)};
+  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints_;
+};
+
+TEST(DynamicsWorldTest, JointedIslandsStepExactlyAsInBulletsWorld) {
+  struct Case {
+    const char* name;
+    int batch;
+    bool split;
+  };
+  const Case cases[] = {
+      {"batched as by default", 128, true},
+      {"small batches", 6, true},
+      {"an island at a time", 1, true},
+      {"islands not split", 128, false},
+  };
+  for (const Case& c : cases) {
+    ChainScene<btDiscreteDynamicsWorld> bullets(c.batch, c.split);
+    ChainScene<engine::DynamicsWorld> ours(c.batch, c.split);
+    for (int step = 0; step < 300; ++step) {
+      // Late kicks wake a sleeping chain; the first object is the ground.
+      if (step == 200 || step == 240) {
+        bullets.Kick(step == 200 ? 4 : 12);
+        ours.Kick(step == 200 ? 4 : 12);
+      }
+      bullets.Step();
+      ours.Step();
+      ASSERT_TRUE(vorn_test::SameStates(ours.State(), bullets.State()))
+          << c.name << ", step " << step;
+    }
+  }
 }
 
 }  // namespace

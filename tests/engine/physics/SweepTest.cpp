@@ -150,6 +150,8 @@ class FastScene {
     Body(&boxShape_, btVector3(1.5f, 0.15f, 0.4f), btVector3(0, 0, 0), 1.0f, 0);
     Body(&capsuleShape_, btVector3(1.5f, 0.3f, -0.4f), btVector3(0, 0, 0), 1.0f, 0);
     Body(&sphereShape_, btVector3(1.0f, 0.1f, 0.0f), btVector3(0, 0, 0), 1.0f, 0);
+    // A heavy one in the first thrower's way, high enough that only its sweep meets it in time.
+    Body(&boxShape_, btVector3(1.0f, 0.5f, -0.6f), btVector3(0, 0, 0), 50.0f, 0);
     // Throwers: fast enough to pass the wall in one step without their sweeps.
     for (int i = 0; i < 6; ++i) {
       const float z = -0.6f + 0.24f * static_cast<float>(i);
@@ -165,6 +167,12 @@ class FastScene {
          btBroadphaseProxy::StaticFilter);
     // And one dropped onto the ground from high up.
     Body(&capsuleShape_, btVector3(0.5f, 6.0f, 0.0f), btVector3(0, -70, 0), 0.5f, 0.05f);
+    // A pad laid twice in the same place with different friction: a sweep onto it hits both at
+    // the same fraction, and which one it takes decides the contact's friction.
+    Static(&padShape_, btVector3(-6, 0.3f, -3), 0.1f);
+    Static(&padShape_, btVector3(-6, 0.3f, -3), 0.9f);
+    Body(&sphereShape_, btVector3(-5.8f, 1.0f, -3), btVector3(-8, -25, 0), 0.5f, 0.08f,
+         btBroadphaseProxy::StaticFilter);
   }
   ~FastScene() {
     for (auto& o : objects_) world_.removeCollisionObject(o.get());
@@ -186,11 +194,14 @@ class FastScene {
   }
 
  private:
-  void Static(btCollisionShape* shape, const btVector3& at) {
+  // In the static group, as the engine puts its static colliders.
+  void Static(btCollisionShape* shape, const btVector3& at, float friction = 0.5f) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    world_.addCollisionObject(o.get());
+    o->setFriction(friction);
+    world_.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter);
     objects_.push_back(std::move(o));
   }
   void Body(btCollisionShape* shape, const btVector3& at, const btVector3& velocity, float mass,
@@ -217,6 +228,7 @@ class FastScene {
   WorldType world_;
   btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
   btBoxShape wallShape_{btVector3(0.03f, 1.0f, 2.0f)};
+  btBoxShape padShape_{btVector3(0.5f, 0.05f, 0.5f)};
   btBoxShape boxShape_{btVector3(0.12f, 0.1f, 0.08f)};
   btCapsuleShape capsuleShape_{0.07f, 0.2f};
   btSphereShape sphereShape_{0.1f};
