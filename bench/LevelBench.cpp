@@ -116,6 +116,64 @@ BENCHMARK_CAPTURE(BM_LevelFrame, Level_1_2, "Level_1_2")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Where a level's time goes, by what is happening: the countdown, a fight with only the two
+// fighters in the world, the seconds after a death (a corpse thrown, the next enemy carried in),
+// and a fight with corpses lying about. Same run as BM_LevelFrame; each counter is the playing
+// thread's processor time per 20 ms of play in that part, and "<part>Seconds" how much play it
+// had. Set beside BM_Fighters/live:2 it shows what fighting costs against standing in guard.
+void BM_LevelParts(benchmark::State& state, const char* scene) {
+  constexpr double kAfterDeathSeconds = 2.5;
+  enum Part { kCountdown, kFight, kAfterDeath, kFightAmongCorpses, kParts };
+  static constexpr const char* kNames[kParts] = {"countdown", "fight", "afterDeath",
+                                                 "fightAmongCorpses"};
+  engine::Log::SetConsoleEnabled(false);
+  double cpu[kParts] = {}, play[kParts] = {};
+  for (auto _ : state) {
+    PrepareLevelRun();
+    engine::World world;
+    if (!engine::SceneManager::LoadSceneImmediate(scene)) {
+      state.SkipWithError("no such scene");
+      break;
+    }
+    double lastDeath = -1e9;
+    int defeated = 0;
+    while (!OutcomeReached() && engine::Time::time() < kLevelLimitSeconds) {
+      const game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
+      Part part = kFight;
+      if (!director || !director->fightBegin)
+        part = kCountdown;
+      else if (engine::Time::time() - lastDeath < kAfterDeathSeconds)
+        part = kAfterDeath;
+      else if (defeated > 0)  // a beaten enemy's body stays where it fell
+        part = kFightAmongCorpses;
+      const double before = engine::Time::time();
+      const double cpuBefore = ThreadCpuSeconds();
+      world.RunFrame(kFrame);
+      cpu[part] += ThreadCpuSeconds() - cpuBefore;
+      play[part] += engine::Time::time() - before;
+      const engine::Json& f = engine::RunReport::fields();
+      if (auto it = f.find("enemiesDefeated");
+          it != f.end() && it->is_number_integer() && it->get<int>() > defeated) {
+        defeated = it->get<int>();
+        lastDeath = engine::Time::time();
+      }
+    }
+  }
+  vorn_bench::EndHeadlessRun();
+  const double runs = static_cast<double>(state.iterations());
+  for (int i = 0; i < kParts; ++i) {
+    if (play[i] <= 0.0) continue;
+    state.counters[kNames[i]] = 1e6 * cpu[i] * kStep / play[i];
+    state.counters[std::string(kNames[i]) + "Seconds"] = play[i] / runs;
+  }
+}
+BENCHMARK_CAPTURE(BM_LevelParts, Level_1_1, "Level_1_1")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_LevelParts, Level_1_2, "Level_1_2")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
 // A level's HUD in the middle of the fight: what the canvas does each frame before it draws,
 // laying out every root canvas and collecting what is drawn, back to front.
 void BM_HudLayout(benchmark::State& state) {
