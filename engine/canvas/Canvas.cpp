@@ -252,38 +252,49 @@ std::vector<Canvas*> CanvasSystem::SortedDrawCanvases() const {
 
 namespace {
 
+// One look at an object's components: its first canvas and group, as GetComponent finds them,
+// and whether it has graphics.
+struct CanvasParts {
+  const Canvas* canvas = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool graphics = false;
+
+  explicit CanvasParts(const GameObject* obj) {
+    for (auto& comp : obj->components()) {
+      if (comp->pendingDestroy()) continue;
+      switch (comp->familyTag()) {
+        case kCanvasTag:
+          if (!canvas) canvas = static_cast<const Canvas*>(comp.get());
+          break;
+        case kCanvasGroupTag:
+          if (!group) group = static_cast<const CanvasGroup*>(comp.get());
+          break;
+        case kCanvasGraphicTag:
+          graphics = true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  // A nested canvas that sorts itself is drawn on its own, in its own order, not as part of
+  // the canvas being walked.
+  bool DrawnApartFrom(const Canvas* owner) const {
+    return canvas && canvas != owner && canvas->enabled() && canvas->overrideSorting;
+  }
+};
+
 void Collect(Transform* t, const Canvas* owner, float alpha, bool blocks,
              std::vector<CanvasElement>& out) {
   GameObject* obj = t->gameObject();
   if (!obj->activeInHierarchy()) return;
-  // One look at the object's components: its first canvas and group, as GetComponent finds
-  // them, and its graphics.
-  const Canvas* canvas = nullptr;
-  const CanvasGroup* group = nullptr;
-  bool graphics = false;
-  for (auto& comp : obj->components()) {
-    if (comp->pendingDestroy()) continue;
-    switch (comp->familyTag()) {
-      case kCanvasTag:
-        if (!canvas) canvas = static_cast<const Canvas*>(comp.get());
-        break;
-      case kCanvasGroupTag:
-        if (!group) group = static_cast<const CanvasGroup*>(comp.get());
-        break;
-      case kCanvasGraphicTag:
-        graphics = true;
-        break;
-      default:
-        break;
-    }
+  const CanvasParts parts(obj);
+  if (parts.DrawnApartFrom(owner)) return;
+  if (parts.group && parts.group->enabled()) {
+    alpha *= std::clamp(parts.group->alpha, 0.0f, 1.0f);
+    blocks = blocks && parts.group->blocksRaycasts;
   }
-  if (canvas && canvas != owner && canvas->enabled() && canvas->overrideSorting)
-    return;  // drawn on its own, in its own order
-  if (group && group->enabled()) {
-    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    blocks = blocks && group->blocksRaycasts;
-  }
-  if (graphics) {
+  if (parts.graphics) {
     for (auto& comp : obj->components()) {
       if (comp->familyTag() != kCanvasGraphicTag || comp->pendingDestroy() || !comp->enabled())
         continue;
@@ -298,32 +309,14 @@ void Collect(Transform* t, const Canvas* owner, float alpha, bool blocks,
 Graphic* TopHit(Transform* t, const Canvas* owner, bool blocks, glm::vec2 screen) {
   GameObject* obj = t->gameObject();
   if (!obj->activeInHierarchy()) return nullptr;
-  const Canvas* canvas = nullptr;
-  const CanvasGroup* group = nullptr;
-  bool graphics = false;
-  for (auto& comp : obj->components()) {
-    if (comp->pendingDestroy()) continue;
-    switch (comp->familyTag()) {
-      case kCanvasTag:
-        if (!canvas) canvas = static_cast<const Canvas*>(comp.get());
-        break;
-      case kCanvasGroupTag:
-        if (!group) group = static_cast<const CanvasGroup*>(comp.get());
-        break;
-      case kCanvasGraphicTag:
-        graphics = true;
-        break;
-      default:
-        break;
-    }
-  }
-  if (canvas && canvas != owner && canvas->enabled() && canvas->overrideSorting) return nullptr;
-  if (group && group->enabled()) blocks = blocks && group->blocksRaycasts;
+  const CanvasParts parts(obj);
+  if (parts.DrawnApartFrom(owner)) return nullptr;
+  if (parts.group && parts.group->enabled()) blocks = blocks && parts.group->blocksRaycasts;
   if (!blocks) return nullptr;  // nothing under a group that lets the pointer through catches it
   const auto& children = t->children();
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if (Graphic* g = TopHit(*it, owner, blocks, screen)) return g;
-  if (!graphics) return nullptr;
+  if (!parts.graphics) return nullptr;
   const auto& comps = obj->components();
   for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
     const Component* comp = it->get();
@@ -335,15 +328,23 @@ Graphic* TopHit(Transform* t, const Canvas* owner, bool blocks, glm::vec2 screen
   return nullptr;
 }
 
+// A canvas drawn on its own still takes the opacity and the raycast blocking of groups above it.
+void GroupsAbove(const Canvas* canvas, float& alpha, bool& blocks) {
+  for (const Transform* t = canvas->transform()->parent(); t; t = t->parent())
+    if (const CanvasGroup* g = CanvasGroupOn(t->gameObject()); g && g->enabled()) {
+      alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+      blocks = blocks && g->blocksRaycasts;
+    }
+}
+
 }  // namespace
 
 Graphic* CanvasSystem::RaycastTop(glm::vec2 screen) const {
   const std::vector<Canvas*> canvases = SortedDrawCanvases();
   for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+    float alpha = 1.0f;
     bool blocks = true;
-    for (const Transform* t = (*c)->transform()->parent(); t; t = t->parent())
-      if (const CanvasGroup* g = CanvasGroupOn(t->gameObject()); g && g->enabled())
-        blocks = blocks && g->blocksRaycasts;
+    GroupsAbove(*c, alpha, blocks);
     if (Graphic* g = TopHit((*c)->transform(), *c, blocks, screen)) return g;
   }
   return nullptr;
@@ -352,14 +353,9 @@ Graphic* CanvasSystem::RaycastTop(glm::vec2 screen) const {
 std::vector<CanvasElement> CanvasSystem::CollectElements() const {
   std::vector<CanvasElement> out;
   for (Canvas* c : SortedDrawCanvases()) {
-    // A canvas drawn on its own still takes the opacity of groups above it.
     float alpha = 1.0f;
     bool blocks = true;
-    for (const Transform* t = c->transform()->parent(); t; t = t->parent())
-      if (const CanvasGroup* g = CanvasGroupOn(t->gameObject()); g && g->enabled()) {
-        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        blocks = blocks && g->blocksRaycasts;
-      }
+    GroupsAbove(c, alpha, blocks);
     Collect(c->transform(), c, alpha, blocks, out);
   }
   return out;
