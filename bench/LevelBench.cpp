@@ -69,6 +69,19 @@ void PrepareLevelRun() {
   vorn_bench::PrepareHeadlessRun({"autoplay", "until-outcome"});
 }
 
+// Loads the level into the world made after PrepareLevelRun; false, with the benchmark skipped,
+// when there is no such scene.
+bool LoadLevel(benchmark::State& state, const char* scene) {
+  if (engine::SceneManager::LoadSceneImmediate(scene)) return true;
+  state.SkipWithError("no such scene");
+  return false;
+}
+
+// Until the outcome, or the time limit of a level that never ends.
+bool LevelPlaying() {
+  return !OutcomeReached() && engine::Time::time() < kLevelLimitSeconds;
+}
+
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
   engine::Log::SetConsoleEnabled(false);
   double seconds = 0.0, cpuSeconds = 0.0, simSeconds = 0.0;
@@ -77,14 +90,11 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
   for (auto _ : state) {
     PrepareLevelRun();
     engine::World world;
-    if (!engine::SceneManager::LoadSceneImmediate(scene)) {
-      state.SkipWithError("no such scene");
-      break;
-    }
+    if (!LoadLevel(state, scene)) break;
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuSeconds();
     std::int64_t n = 0;
-    while (!OutcomeReached() && engine::Time::time() < kLevelLimitSeconds) {
+    while (LevelPlaying()) {
       world.RunFrame(kFrame);
       ++n;
     }
@@ -131,13 +141,10 @@ void BM_LevelParts(benchmark::State& state, const char* scene) {
   for (auto _ : state) {
     PrepareLevelRun();
     engine::World world;
-    if (!engine::SceneManager::LoadSceneImmediate(scene)) {
-      state.SkipWithError("no such scene");
-      break;
-    }
+    if (!LoadLevel(state, scene)) break;
     double lastDeath = -1e9;
     int defeated = 0;
-    while (!OutcomeReached() && engine::Time::time() < kLevelLimitSeconds) {
+    while (LevelPlaying()) {
       const game::UI_Vorn_MainCanvas* director = game::UI_Vorn_MainCanvas::Instance();
       Part part = kFight;
       if (!director || !director->fightBegin)
