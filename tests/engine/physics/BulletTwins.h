@@ -48,4 +48,30 @@ inline ::testing::AssertionResult SameStates(const std::vector<float>& ours,
   return ::testing::AssertionSuccess();
 }
 
+// Bullet's world of a scene stepped beside its twin, with the scene's bodies and joints. Make it
+// the scene's last member: it takes them out of the world before the scene's shapes go.
+template <class WorldType>
+struct TwinWorld {
+  TwinWorld() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+  }
+  ~TwinWorld() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+  TwinWorld(const TwinWorld&) = delete;
+  TwinWorld& operator=(const TwinWorld&) = delete;
+
+  void Step() { world.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  std::vector<float> State() const { return BodyStates(objects); }
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  WorldType world;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+};
+
 }  // namespace vorn_test

@@ -19,31 +19,26 @@ namespace {
 template <class WorldType>
 class SleepyScene {
  public:
-  SleepyScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
+  SleepyScene() {
     auto ground = std::make_unique<btCollisionObject>();
     ground->setCollisionShape(&groundShape_);
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world_.addCollisionObject(ground.get());
-    objects_.push_back(std::move(ground));
+    twin_.world.addCollisionObject(ground.get());
+    twin_.objects.push_back(std::move(ground));
     for (int i = 0; i < 6; ++i)
       Box(btVector3(0.6f * static_cast<float>(i), 0.3f + 0.05f * static_cast<float>(i), 0),
           0.2f * static_cast<float>(i));
   }
-  ~SleepyScene() {
-    for (auto& o : objects_) world_.removeCollisionObject(o.get());
-  }
-
-  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  void Step() { twin_.Step(); }
   void DropOnTheFirst() { Box(btVector3(0, 1.5f, 0), 0.5f); }
 
   int Sleeping() const {
     int n = 0;
-    for (const auto& o : objects_)
+    for (const auto& o : twin_.objects)
       if (btRigidBody::upcast(o.get()) && o->getActivationState() == ISLAND_SLEEPING) ++n;
     return n;
   }
-  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  std::vector<float> State() const { return twin_.State(); }
 
  private:
   void Box(const btVector3& at, float yaw) {
@@ -52,18 +47,13 @@ class SleepyScene {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
     info.m_startWorldTransform = btTransform(btQuaternion(btVector3(0, 1, 0), yaw), at);
     auto rb = std::make_unique<btRigidBody>(info);
-    world_.addRigidBody(rb.get());
-    objects_.push_back(std::move(rb));
+    twin_.world.addRigidBody(rb.get());
+    twin_.objects.push_back(std::move(rb));
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  WorldType world_;
   btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
   btBoxShape boxShape_{btVector3(0.2f, 0.15f, 0.1f)};
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  vorn_test::TwinWorld<WorldType> twin_;  // last: see TwinWorld
 };
 
 TEST(DynamicsWorldTest, SleepingAndWakingBodiesStepExactlyAsInBulletsWorld) {
@@ -89,8 +79,7 @@ TEST(DynamicsWorldTest, SleepingAndWakingBodiesStepExactlyAsInBulletsWorld) {
 template <class WorldType>
 class PlatformScene {
  public:
-  PlatformScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
+  PlatformScene() {
     btRigidBody::btRigidBodyConstructionInfo still(0.0f, nullptr, &platformShape_);
     still.m_startWorldTransform =
         btTransform(btQuaternion(btVector3(1, 0, 0.3f).normalized(), 0.05f), btVector3(0, 0.5f, 0));
@@ -99,21 +88,17 @@ class PlatformScene {
                                 btCollisionObject::CF_KINEMATIC_OBJECT);
     platform->setActivationState(DISABLE_DEACTIVATION);
     platform_ = platform.get();
-    world_.addRigidBody(platform.get());
-    objects_.push_back(std::move(platform));
+    twin_.world.addRigidBody(platform.get());
+    twin_.objects.push_back(std::move(platform));
     btVector3 inertia;
     boxShape_.calculateLocalInertia(1.0f, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape_, inertia);
     info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.72f, 0));
     auto box = std::make_unique<btRigidBody>(info);
     box_ = box.get();
-    world_.addRigidBody(box.get());
-    objects_.push_back(std::move(box));
+    twin_.world.addRigidBody(box.get());
+    twin_.objects.push_back(std::move(box));
   }
-  ~PlatformScene() {
-    for (auto& o : objects_) world_.removeCollisionObject(o.get());
-  }
-
   // Along a path: only the pose moves, so Bullet derives the speed from the move.
   void Slide(const btVector3& by) {
     btTransform t = platform_->getWorldTransform();
@@ -131,21 +116,16 @@ class PlatformScene {
     if (turn != 0) Turn(turn);
     platform_->setInterpolationWorldTransform(platform_->getWorldTransform());
   }
-  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
-  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  void Step() { twin_.Step(); }
+  std::vector<float> State() const { return twin_.State(); }
   btScalar BoxX() const { return box_->getWorldTransform().getOrigin().x(); }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  WorldType world_;
   btBoxShape platformShape_{btVector3(2.0f, 0.1f, 2.0f)};
   btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.2f)};
   btRigidBody* platform_ = nullptr;
   btRigidBody* box_ = nullptr;
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  vorn_test::TwinWorld<WorldType> twin_;  // last: see TwinWorld
 };
 
 TEST(DynamicsWorldTest, AKinematicBodyStandingMovingAndJumpingStepsAsInBulletsWorld) {
@@ -176,16 +156,14 @@ TEST(DynamicsWorldTest, AKinematicBodyStandingMovingAndJumpingStepsAsInBulletsWo
 template <class WorldType>
 class ChainScene {
  public:
-  ChainScene(int batch, bool split)
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.getSolverInfo().m_minimumSolverBatchSize = batch;
-    world_.getSimulationIslandManager()->setSplitIslands(split);
+  ChainScene(int batch, bool split) {
+    twin_.world.getSolverInfo().m_minimumSolverBatchSize = batch;
+    twin_.world.getSimulationIslandManager()->setSplitIslands(split);
     auto ground = std::make_unique<btCollisionObject>();
     ground->setCollisionShape(&groundShape_);
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world_.addCollisionObject(ground.get());
-    objects_.push_back(std::move(ground));
+    twin_.world.addCollisionObject(ground.get());
+    twin_.objects.push_back(std::move(ground));
     btRigidBody* anchor = Body(0.0f, btVector3(6, 2.5f, 0));
     btRigidBody* other = Body(0.0f, btVector3(6, 3.5f, 0));
     Join(anchor, other);
@@ -200,18 +178,13 @@ class ChainScene {
       }
     }
   }
-  ~ChainScene() {
-    for (auto& j : joints_) world_.removeConstraint(j.get());
-    for (auto& o : objects_) world_.removeCollisionObject(o.get());
-  }
-
-  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
+  void Step() { twin_.Step(); }
   void Kick(int index) {
-    auto* rb = btRigidBody::upcast(objects_[static_cast<size_t>(index)].get());
+    auto* rb = btRigidBody::upcast(twin_.objects[static_cast<size_t>(index)].get());
     rb->activate(true);
     rb->applyCentralImpulse(btVector3(0, 4, 1));
   }
-  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  std::vector<float> State() const { return twin_.State(); }
 
  private:
   btRigidBody* Body(float mass, const btVector3& at) {
@@ -225,8 +198,8 @@ class ChainScene {
       rb->setActivationState(DISABLE_DEACTIVATION);
     }
     btRigidBody* raw = rb.get();
-    world_.addRigidBody(raw);
-    objects_.push_back(std::move(rb));
+    twin_.world.addRigidBody(raw);
+    twin_.objects.push_back(std::move(rb));
     return raw;
   }
   void Join(btRigidBody* a, btRigidBody* b) {
@@ -235,19 +208,13 @@ class ChainScene {
     auto joint =
         std::make_unique<btPoint2PointConstraint>(*a, *b, a->getWorldTransform().inverse() * middle,
                                                   b->getWorldTransform().inverse() * middle);
-    world_.addConstraint(joint.get(), true);
-    joints_.push_back(std::move(joint));
+    twin_.world.addConstraint(joint.get(), true);
+    twin_.joints.push_back(std::move(joint));
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  WorldType world_;
   btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
   btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.1f)};
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
-  std::vector<std::unique_ptr<btTypedConstraint>> joints_;
+  vorn_test::TwinWorld<WorldType> twin_;  // last: see TwinWorld
 };
 
 TEST(DynamicsWorldTest, JointedIslandsStepExactlyAsInBulletsWorld) {

@@ -142,8 +142,7 @@ TEST(SweepTest, ReachFollowsTheShapesOwnSurface) {
 template <class WorldType>
 class FastScene {
  public:
-  FastScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
+  FastScene() {
     Static(&groundShape_, btVector3(0, -0.5f, 0));
     Static(&wallShape_, btVector3(3, 1, 0));
     // Targets on the ground between the throwers and the wall.
@@ -174,21 +173,17 @@ class FastScene {
     Body(&sphereShape_, btVector3(-5.8f, 1.0f, -3), btVector3(-8, -25, 0), 0.5f, 0.08f,
          btBroadphaseProxy::StaticFilter);
   }
-  ~FastScene() {
-    for (auto& o : objects_) world_.removeCollisionObject(o.get());
-  }
-
-  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
-  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  void Step() { twin_.Step(); }
+  std::vector<float> State() const { return twin_.State(); }
   float FurthestX() const {
     float x = -1e9f;
-    for (const auto& o : objects_)
+    for (const auto& o : twin_.objects)
       if (btRigidBody::upcast(o.get())) x = std::max(x, o->getWorldTransform().getOrigin().x());
     return x;
   }
   float LowestY() const {
     float y = 1e9f;
-    for (const auto& o : objects_)
+    for (const auto& o : twin_.objects)
       if (btRigidBody::upcast(o.get())) y = std::min(y, o->getWorldTransform().getOrigin().y());
     return y;
   }
@@ -200,9 +195,9 @@ class FastScene {
     o->setCollisionShape(shape);
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     o->setFriction(friction);
-    world_.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter);
-    objects_.push_back(std::move(o));
+    twin_.world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                   btBroadphaseProxy::AllFilter);
+    twin_.objects.push_back(std::move(o));
   }
   void Body(btCollisionShape* shape, const btVector3& at, const btVector3& velocity, float mass,
             float ccd, int mask = btBroadphaseProxy::AllFilter) {
@@ -217,22 +212,17 @@ class FastScene {
       rb->setCcdMotionThreshold(ccd);
       rb->setCcdSweptSphereRadius(ccd * 0.8f);
     }
-    world_.addRigidBody(rb.get(), btBroadphaseProxy::DefaultFilter, mask);
-    objects_.push_back(std::move(rb));
+    twin_.world.addRigidBody(rb.get(), btBroadphaseProxy::DefaultFilter, mask);
+    twin_.objects.push_back(std::move(rb));
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  WorldType world_;
   btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
   btBoxShape wallShape_{btVector3(0.03f, 1.0f, 2.0f)};
   btBoxShape padShape_{btVector3(0.5f, 0.05f, 0.5f)};
   btBoxShape boxShape_{btVector3(0.12f, 0.1f, 0.08f)};
   btCapsuleShape capsuleShape_{0.07f, 0.2f};
   btSphereShape sphereShape_{0.1f};
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
+  vorn_test::TwinWorld<WorldType> twin_;  // last: see TwinWorld
 };
 
 TEST(SweepTest, FastBodiesStepExactlyAsInBulletsWorld) {
