@@ -139,32 +139,24 @@ namespace {
 // Two Bullet worlds built alike, one with Bullet's solver and one with ours: a pile of jointed
 // chains (two apart, one fallen across another so that contacts tie them into one island), on
 // the ground and on each other, some on fewer iterations than the world's.
-class TwinWorld {
+template <class SolverType>
+class PileScene {
  public:
-  explicit TwinWorld(std::unique_ptr<btSequentialImpulseConstraintSolver> solver)
-      : dispatcher_(&config_),
-        solver_(std::move(solver)),
-        world_(&dispatcher_, &broadphase_, solver_.get(), &config_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.getSolverInfo().m_numIterations = 12;
+  PileScene() {
+    twin_.world.getSolverInfo().m_numIterations = 12;
     auto* ground = new btCollisionObject();
     ground->setCollisionShape(&groundShape_);
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
     ground->setFriction(0.8f);
-    world_.addCollisionObject(ground);
-    objects_.emplace_back(ground);
+    twin_.world.addCollisionObject(ground);
+    twin_.objects.emplace_back(ground);
     Chain(btVector3(-3, 1.2f, 0), 0.0f, -1);
     Chain(btVector3(3, 1.2f, 0), 0.3f, 4);
     Chain(btVector3(0, 1.0f, 0), 1.57f, -1);
     Chain(btVector3(0.2f, 2.2f, 0.3f), 0.8f, 6);
   }
-  ~TwinWorld() {
-    for (auto& c : constraints_) world_.removeConstraint(c.get());
-    for (auto& o : objects_) world_.removeCollisionObject(o.get());
-  }
-
-  void Step() { world_.stepSimulation(1.0f / 50.0f, 1, 1.0f / 50.0f); }
-  std::vector<float> State() const { return vorn_test::BodyStates(objects_); }
+  void Step() { twin_.Step(); }
+  std::vector<float> State() const { return twin_.State(); }
 
  private:
   // Four boxes in a row along x, tilted by roll, joined by a ball joint with limits, a hinge and
@@ -194,8 +186,8 @@ class TwinWorld {
           c = std::make_unique<btFixedConstraint>(*prev, *rb, inPrev, inNext);
         }
         if (iterations > 0) c->setOverrideNumSolverIterations(iterations);
-        world_.addConstraint(c.get(), true);
-        constraints_.push_back(std::move(c));
+        twin_.world.addConstraint(c.get(), true);
+        twin_.joints.push_back(std::move(c));
       }
       prev = rb;
     }
@@ -208,25 +200,19 @@ class TwinWorld {
     info.m_friction = 0.6f;
     auto* rb = new btRigidBody(info);
     rb->setActivationState(DISABLE_DEACTIVATION);
-    world_.addRigidBody(rb);
-    objects_.emplace_back(rb);
+    twin_.world.addRigidBody(rb);
+    twin_.objects.emplace_back(rb);
     return rb;
   }
 
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  btDiscreteDynamicsWorld world_;
   btBoxShape groundShape_{btVector3(20, 0.5f, 20)};
   btBoxShape boxShape_{btVector3(0.2f, 0.1f, 0.1f)};
-  std::vector<std::unique_ptr<btCollisionObject>> objects_;
-  std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+  vorn_test::TwinWorld<btDiscreteDynamicsWorld, SolverType> twin_;  // last: see TwinWorld
 };
 
 TEST(RowSolverWorldTest, StepsJointsAndContactsExactlyAsBulletsSolver) {
-  TwinWorld bullets(std::make_unique<btSequentialImpulseConstraintSolver>());
-  TwinWorld ours(std::make_unique<engine::RowSolver>());
+  PileScene<btSequentialImpulseConstraintSolver> bullets;
+  PileScene<engine::RowSolver> ours;
   std::vector<float> start = ours.State();
   for (int step = 0; step < 150; ++step) {
     bullets.Step();
