@@ -111,6 +111,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
   vorn_bench::EndHeadlessRun();
   if (frames == 0) return;
   state.counters["usPerFrame"] = 1e6 * seconds / static_cast<double>(frames);
+  state.counters["cpuUsPerFrame"] = 1e6 * cpuSeconds / static_cast<double>(frames);
   state.counters["usPerStep"] = 1e6 * seconds * kStep / simSeconds;
   state.counters["cpuUsPerStep"] = 1e6 * cpuSeconds * kStep / simSeconds;
   state.counters["xRealTime"] = simSeconds / seconds;
