@@ -121,6 +121,7 @@ void PhysicsWorld::SyncFromScene() {
         const int layer = c->gameObject()->layer();
         if (layer != c->impl()->layer) {
           c->impl()->layer = layer;
+          ++filterVersion_;
           refilter = true;
         }
       }
@@ -128,6 +129,7 @@ void PhysicsWorld::SyncFromScene() {
         const int layer = c->gameObject()->layer();
         if (layer != c->impl()->layer) {
           c->impl()->layer = layer;
+          ++filterVersion_;
           Refilter(c->impl()->object.get());
         }
       }
@@ -195,6 +197,7 @@ void PhysicsWorld::SyncFromScene() {
     ColliderImpl& ci = *c->impl();
     if (const int layer = c->gameObject()->layer(); layersMoved && layer != ci.layer) {
       ci.layer = layer;
+      ++filterVersion_;
       Refilter(ci.object.get());
     }
     if (c->transform()->version() != ci.seenVersion) {
