@@ -2,6 +2,7 @@
 // a step and writing simulated poses back after it.
 
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/RowSolver.h"
 
@@ -38,7 +39,7 @@ PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   faceContacts_ = std::make_unique<FaceContacts>(config_.get(), dispatcher_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<RowSolver>();
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                               config_.get());
