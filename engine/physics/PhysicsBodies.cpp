@@ -202,8 +202,11 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   RemoveBodyFromWorld(b);
   b.active = false;
   std::erase(bodies_, &b);
-  for (auto& [other, set] : jointExcluded_) set.erase(rb);
-  jointExcluded_.erase(rb);
+  // Its joints are gone; what is left of its pairs goes from both sides.
+  const auto excluded = std::move(b.excludedWith);
+  b.excludedWith.clear();
+  for (const auto& [other, joints] : excluded)
+    std::erase_if(other->impl()->excludedWith, [rb](const auto& e) { return e.first == rb; });
   std::vector<Collider*> colliders = b.phys.colliders;
   colliders.insert(colliders.end(), b.triggers.begin(), b.triggers.end());
   std::vector<Rigidbody*> gainers;
@@ -223,6 +226,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     }
   }
   b.phys.colliders.clear();
+  ++filterVersion_;
   b.triggers.clear();
   for (Rigidbody* up : gainers) RebuildBody(up);
 }

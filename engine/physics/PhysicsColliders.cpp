@@ -87,6 +87,7 @@ void PhysicsWorld::AddStaticObject(Collider* c) {
   ci.phys = PhysObject{};
   ci.phys.colliders = {c};
   ci.phys.trigger = c->isTrigger();
+  ++filterVersion_;
   ci.object->setUserPointer(&ci.phys);
   // Solid statics are what a body that sweeps against static colliders only may meet.
   dynamics_->addCollisionObject(
@@ -118,12 +119,14 @@ void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* body) {
     ci.phys.body = &b;
     ci.phys.colliders = {c};
     ci.phys.trigger = true;
+    ++filterVersion_;
     ci.object->setUserPointer(&ci.phys);
     ci.object->setWorldTransform(ColliderWorldFrame(c));
     dynamics_->addCollisionObject(ci.object.get(), kBodyFilterGroup, kAllFilterGroups);
     b.triggers.push_back(c);
   } else {
     b.phys.colliders.push_back(c);
+    ++filterVersion_;
   }
 }
 
@@ -140,6 +143,7 @@ void PhysicsWorld::DetachCollider(Collider* c) {
   }
   std::erase(b.triggers, c);
   std::erase(b.phys.colliders, c);
+  ++filterVersion_;
   ci.body = nullptr;
 }
 
@@ -148,6 +152,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   if (ci.active) return;
   ci.active = true;
   ci.layer = c->gameObject()->layer();
+  ++filterVersion_;
   ci.seenVersion = c->transform()->version();
   BuildColliderShape(c);
   if (Rigidbody* rb = FindBodyFor(c, nullptr)) {

@@ -81,6 +81,13 @@ void PhysicsWorld::CollectContacts() {
     if (!trigger && !IsDynamicBody(p0) && !IsDynamicBody(p1)) continue;
     const glm::vec3 v0 = PreStepVelocity(p0);
     const glm::vec3 v1 = PreStepVelocity(p1);
+    // A manifold's points mostly name the same two colliders: their filter answer and their
+    // pair's entry are looked up once for a run of such points.
+    Collider* seen0 = nullptr;
+    Collider* seen1 = nullptr;
+    bool seenMayTouch = false;
+    ColliderPair key{nullptr, nullptr};
+    PairState* seenState = nullptr;
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       const float d = pt.getDistance();
@@ -93,10 +100,20 @@ void PhysicsWorld::CollectContacts() {
       Collider* c0 = ColliderOf(p0, pt.m_index0);
       Collider* c1 = ColliderOf(p1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      if (!CollidersMayTouch(c0, c1)) continue;
-      const ColliderPair key = MakePair(c0, c1);
-      auto [it, inserted] = pairs_.try_emplace(key);
-      PairState& st = it->second;
+      bool inserted = false;
+      if (c0 != seen0 || c1 != seen1) {
+        seen0 = c0;
+        seen1 = c1;
+        seenMayTouch = CollidersMayTouch(c0, c1);
+        if (seenMayTouch) {
+          key = MakePair(c0, c1);
+          auto [it, added] = pairs_.try_emplace(key);
+          seenState = &it->second;
+          inserted = added;
+        }
+      }
+      if (!seenMayTouch) continue;
+      PairState& st = *seenState;
       const bool fresh = inserted || stepIndex_ - st.lastSeen > kContactGraceSteps;
       if (fresh) {
         PendingEvent e;

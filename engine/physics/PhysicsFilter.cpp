@@ -3,6 +3,8 @@
 
 #include "engine/physics/detail/PhysicsWorld.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -18,10 +20,29 @@ bool PhysicsWorld::CollidersMayTouch(const Collider* a, const Collider* b) const
   return !ignored_.count(MakePair(x, y));
 }
 
+std::uint32_t PhysicsWorld::LayersOf(const PhysObject& p) const {
+  if (p.layersVersion != filterVersion_) {
+    p.layerBits = 0;
+    for (const Collider* c : p.colliders) p.layerBits |= 1u << (c->impl()->layer & 31);
+    p.layersVersion = filterVersion_;
+  }
+  return p.layerBits;
+}
+
 bool PhysicsWorld::PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const {
   const auto* p0 = static_cast<const PhysObject*>(o0->getUserPointer());
   const auto* p1 = static_cast<const PhysObject*>(o1->getUserPointer());
-  if (!p0 || !p1 || p0->colliders.empty() || p1->colliders.empty()) return false;
+  if (!p0 || !p1) return false;
+  // Bullet asks again for every pair whose bounds come to overlap, most of them a fighter's own
+  // parts, which the layers turn down: the layers come first, from the objects' layer words
+  // (no colliders, no layers), without a look at the colliders themselves.
+  const std::uint32_t layers0 = LayersOf(*p0);
+  const std::uint32_t layers1 = LayersOf(*p1);
+  if (!layers0 || !layers1) return false;
+  bool layersMeet = false;
+  for (std::uint32_t rest = layers0; rest && !layersMeet; rest &= rest - 1)
+    layersMeet = (layerMatrix_[std::countr_zero(rest)] & layers1) != 0;
+  if (!layersMeet) return false;
   if (p0->body && p0->body == p1->body) return false;
   if (!p0->trigger && !p1->trigger) {
     // Static and kinematic things never push each other.
@@ -29,17 +50,16 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* o0, const btCollisionObj
   } else if (!p0->body && !p1->body) {
     return false;  // a trigger reports bodies only
   }
-  // Bullet asks again every step for every pair whose bounds overlap, most of them a fighter's
-  // own parts, which the layers turn down: the colliders are asked before the jointed-neighbour
-  // look-up.
-  bool mayTouch = false;
-  for (const Collider* a : p0->colliders)
-    for (const Collider* b : p1->colliders) mayTouch = mayTouch || CollidersMayTouch(a, b);
-  if (!mayTouch) return false;
-  if (p0->body && p1->body && !jointExcluded_.empty()) {
-    auto it = jointExcluded_.find(p0->body->owner);
-    if (it != jointExcluded_.end() && it->second.count(p1->body->owner)) return false;
+  if (!ignored_.empty()) {
+    // Some pair of colliders must both collide by layer and not be ignored.
+    bool mayTouch = false;
+    for (const Collider* a : p0->colliders)
+      for (const Collider* b : p1->colliders) mayTouch = mayTouch || CollidersMayTouch(a, b);
+    if (!mayTouch) return false;
   }
+  if (p0->body && p1->body)
+    for (const auto& [other, joints] : p0->body->excludedWith)
+      if (other == p1->body->owner) return false;
   return true;
 }
 

@@ -83,12 +83,11 @@ void PhysicsWorld::DestroyConstraint(Joint* j) {
   dynamics_->removeConstraint(ji.constraint.get());
   ji.constraint.reset();
   if (ji.excludes && ji.a && ji.b) {
-    auto drop = [this](const Rigidbody* x, const Rigidbody* y) {
-      auto it = jointExcluded_.find(x);
-      if (it == jointExcluded_.end()) return;
-      auto jt = it->second.find(y);
-      if (jt != it->second.end() && --jt->second <= 0) it->second.erase(jt);
-      if (it->second.empty()) jointExcluded_.erase(it);
+    auto drop = [](const Rigidbody* x, const Rigidbody* y) {
+      auto& excluded = x->impl()->excludedWith;
+      auto it = std::find_if(excluded.begin(), excluded.end(),
+                             [y](const auto& e) { return e.first == y; });
+      if (it != excluded.end() && --it->second <= 0) excluded.erase(it);
     };
     drop(ji.a, ji.b);
     drop(ji.b, ji.a);
@@ -188,8 +187,18 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
   dynamics_->addConstraint(ji.constraint.get(), !j->enableCollision());
   ji.excludes = b && !j->enableCollision();
   if (ji.excludes) {
-    ++jointExcluded_[a][b];
-    ++jointExcluded_[b][a];
+    auto add = [](const Rigidbody* x, const Rigidbody* y) {
+      auto& excluded = x->impl()->excludedWith;
+      auto it = std::find_if(excluded.begin(), excluded.end(),
+                             [y](const auto& e) { return e.first == y; });
+      if (it != excluded.end()) {
+        ++it->second;
+      } else {
+        excluded.emplace_back(y, 1);
+      }
+    };
+    add(a, b);
+    add(b, a);
     // Drop a pair Bullet may already hold between them.
     if (ai.inWorld && b->impl()->inWorld)
       dynamics_->getPairCache()->removeOverlappingPair(ai.body->getBroadphaseHandle(),

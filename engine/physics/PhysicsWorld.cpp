@@ -2,6 +2,7 @@
 // a step and writing simulated poses back after it.
 
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/RowSolver.h"
 
@@ -38,7 +39,7 @@ PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   faceContacts_ = std::make_unique<FaceContacts>(config_.get(), dispatcher_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_ = std::make_unique<Broadphase>();
   solver_ = std::make_unique<RowSolver>();
   dynamics_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                               config_.get());
@@ -121,6 +122,7 @@ void PhysicsWorld::SyncFromScene() {
         const int layer = c->gameObject()->layer();
         if (layer != c->impl()->layer) {
           c->impl()->layer = layer;
+          ++filterVersion_;
           refilter = true;
         }
       }
@@ -128,6 +130,7 @@ void PhysicsWorld::SyncFromScene() {
         const int layer = c->gameObject()->layer();
         if (layer != c->impl()->layer) {
           c->impl()->layer = layer;
+          ++filterVersion_;
           Refilter(c->impl()->object.get());
         }
       }
@@ -195,6 +198,7 @@ void PhysicsWorld::SyncFromScene() {
     ColliderImpl& ci = *c->impl();
     if (const int layer = c->gameObject()->layer(); layersMoved && layer != ci.layer) {
       ci.layer = layer;
+      ++filterVersion_;
       Refilter(ci.object.get());
     }
     if (c->transform()->version() != ci.seenVersion) {

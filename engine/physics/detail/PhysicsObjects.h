@@ -29,6 +29,10 @@ struct PhysObject {
   std::vector<Collider*> colliders;
   bool trigger = false;
   bool isBody = false;  // the object is the body itself (not a trigger riding on it)
+  // The colliders' layers as one word (bit n: layer n), for the pair filter: worked out again
+  // after any collider or layer changed (PhysicsWorld's filter version).
+  mutable std::uint32_t layerBits = 0;
+  mutable std::uint64_t layersVersion = 0;
 };
 
 struct ColliderImpl {
@@ -75,6 +79,10 @@ struct RigidbodyImpl {
   glm::quat targetRotation{1, 0, 0, 0};
   int depth = 0;
   bool warnedNoShape = false;
+  // The bodies joined to this one by a joint that does not let them collide, each with how many
+  // such joints join the two (two joints may join one pair); kept on both bodies. A few at most,
+  // and the pair filter reads them for every pair of parts that may touch.
+  std::vector<std::pair<const Rigidbody*, int>> excludedWith;
 };
 
 struct JointImpl {

@@ -88,6 +88,8 @@ class PhysicsWorld : public WorldSystem {
 
   // Whether the two collision objects may touch (layers, ignores, joints, kinds).
   bool PairAllowed(const btCollisionObject* o0, const btCollisionObject* o1) const;
+  // The object's colliders' layers as one word, bit n for layer n.
+  std::uint32_t LayersOf(const PhysObject& p) const;
   bool CollidersMayTouch(const Collider* a, const Collider* b) const;
 
   btDiscreteDynamicsWorld* dynamics() { return dynamics_.get(); }
@@ -148,9 +150,6 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Joint*> joints_;
   bool jointsDirty_ = false;
   std::unordered_set<ColliderPair, ColliderPairHash> ignored_;
-  // Bodies joined by a joint that does not let them collide; counted, two joints may join one
-  // pair.
-  std::unordered_map<const Rigidbody*, std::unordered_map<const Rigidbody*, int>> jointExcluded_;
 
   struct PairState {
     std::uint64_t lastSeen = 0;
@@ -168,6 +167,9 @@ class PhysicsWorld : public WorldSystem {
   float stepDt_ = 0.02f;
   // GameObject::layerChanges() when the colliders' layers were last compared with their objects'.
   std::uint64_t seenLayerChanges_ = ~std::uint64_t{0};
+  // Moves on whenever an object's colliders or a collider's layer change: the objects' layer
+  // words are worked out again after it moved.
+  std::uint64_t filterVersion_ = 1;
   bool delivering_ = false;
 
   void* savedFriction_ = nullptr;

@@ -50,7 +50,8 @@ inline ::testing::AssertionResult SameStates(const std::vector<float>& ours,
 
 // Bullet's world of a scene stepped beside its twin, with the scene's bodies and joints. Make it
 // the scene's last member: it takes them out of the world before the scene's shapes go.
-template <class WorldType, class SolverType = btSequentialImpulseConstraintSolver>
+template <class WorldType, class SolverType = btSequentialImpulseConstraintSolver,
+          class BroadphaseType = btDbvtBroadphase>
 struct TwinWorld {
   TwinWorld() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     world.setGravity(btVector3(0, -9.81f, 0));
@@ -67,7 +68,7 @@ struct TwinWorld {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  BroadphaseType broadphase;
   SolverType solver;
   WorldType world;
   std::vector<std::unique_ptr<btCollisionObject>> objects;

@@ -239,6 +239,40 @@ TEST_F(ContactTest, StaticLayerChangedAtRunTimeIsHonoured) {
   EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
+// A body's colliders each count by their own layer: a ball on a layer the ground ignores is
+// caught by a foot added under it at run time, unless the foot is on that layer too.
+TEST_F(ContactTest, ColliderAddedToABodyBringsItsOwnLayer) {
+  struct Case {
+    int footLayer;
+    bool caught;
+  };
+  for (const Case& c : {Case{0, true}, Case{8, false}}) {
+    TestWorld world;
+    engine::GameObject* ground = world.New("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+    ground->SetLayer(9);
+    engine::GameObject* ball = world.New("Ball");
+    ball->transform()->SetPosition({0, 3, 0});
+    ball->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    ball->AddComponent<engine::Rigidbody>();
+    ball->SetLayer(8);
+    Physics::IgnoreLayerCollision(8, 9);
+    world.Seconds(0.2);  // falling, nothing below it yet
+    engine::GameObject* foot = world.New("Foot", ball->transform());
+    foot->transform()->SetLocalPosition({0, -0.6f, 0});
+    foot->SetLayer(c.footLayer);
+    foot->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
+    world.Seconds(2.0);
+    const float y = ball->transform()->position().y;
+    if (c.caught) {
+      EXPECT_NEAR(y, 0.8f, 0.1f) << "the foot stands on the ground";
+    } else {
+      EXPECT_LT(y, -5.0f) << "both on the ignored layer";
+    }
+  }
+}
+
 // A small body at 150 m/s moves 3 m a step: only a sweep meets a wall 0.1 m thick. Continuous
 // sweeps against static colliders only; ContinuousDynamic against bodies too.
 TEST_F(ContactTest, FastSmallBodyNeedsContinuousDetectionToHitAThinWall) {

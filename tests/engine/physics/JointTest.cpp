@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/physics/detail/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 namespace vorn_test {
@@ -162,6 +164,31 @@ TEST_F(JointTest, JointedNeighboursOnlyCollideWhenAllowed) {
       EXPECT_NEAR(lower->transform()->position().x, 0.8f, 0.01f) << "not pushed apart";
     }
   }
+}
+
+// Two joints that each keep the same two bodies apart: with one of them taken away the pair is
+// still turned down, with both gone it may touch.
+TEST_F(JointTest, JointedNeighboursMayTouchOnceNoJointKeepsThemApart) {
+  engine::GameObject* upper = Box("Upper", {0, 0, 0}, {1, 1, 1}, 1.0f);
+  engine::GameObject* lower = Box("Lower", {0, -1.5f, 0}, {1, 1, 1}, 1.0f);
+  std::vector<engine::CharacterJoint*> joints;
+  for (int i = 0; i < 2; ++i) {
+    auto* joint = lower->AddComponent<engine::CharacterJoint>();
+    joint->SetConnectedBody(Body(upper));
+    joints.push_back(joint);
+  }
+  tw.Seconds(0.1);
+  auto mayTouch = [&] {
+    return engine::PhysicsWorld::Get().PairAllowed(Body(upper)->impl()->body.get(),
+                                                   Body(lower)->impl()->body.get());
+  };
+  EXPECT_FALSE(mayTouch()) << "two joints";
+  engine::Destroy(joints[0]);
+  tw.Seconds(0.1);
+  EXPECT_FALSE(mayTouch()) << "one joint left";
+  engine::Destroy(joints[1]);
+  tw.Seconds(0.1);
+  EXPECT_TRUE(mayTouch()) << "no joint left";
 }
 
 TEST_F(JointTest, DestroyingTheConnectedBodyFreesTheOther) {
