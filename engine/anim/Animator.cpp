@@ -690,9 +690,10 @@ void AnimatorSystem::Animate(float dt) {
   const float unscaled = Time::unscaledDeltaTime();
   // Indexes: an event handler may make or destroy animators.
   for (size_t i = 0; i < animators_.size(); ++i) {
-    const Entry e = animators_[i];
-    if (!e.animator || !e.life->alive) continue;
-    e.animator->Advance(e.animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
+    // The pointer, not the entry: nothing reads the entry after the call, which may grow the list.
+    Animator* animator = animators_[i].animator;
+    if (!animator || !animators_[i].life->alive) continue;
+    animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
   }
   std::erase_if(animators_, [](const Entry& e) { return !e.animator || !e.life->alive; });
 }
