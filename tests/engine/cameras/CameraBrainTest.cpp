@@ -239,6 +239,25 @@ TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheShotAndTheCamera) {
   EXPECT_NEAR(glm::distance(camera->transform()->position(), glm::vec3(-4, 3, 3)), 0.0f, 1e-4f);
 }
 
+TEST_F(CameraBrainTest, TheFieldOfViewReachesACameraThatReplacesTheFirst) {
+  VirtualCamera* v = Shot("v", 0, 10);
+  v->fieldOfView = 35.0f;
+  tw.Frame();
+  ASSERT_FLOAT_EQ(camera->fieldOfView, 35.0f);
+  // The camera goes and another takes its place on the brain's object: the brain must not keep
+  // writing to the one it found first.
+  engine::Destroy(camera);
+  engine::Camera* second = brain->gameObject()->AddComponent<engine::Camera>();
+  second->fieldOfView = 60.0f;
+  v->fieldOfView = 45.0f;
+  tw.Frame();
+  EXPECT_FLOAT_EQ(second->fieldOfView, 45.0f);
+  tw.Frame();
+  v->fieldOfView = 50.0f;
+  tw.Frame();
+  EXPECT_FLOAT_EQ(second->fieldOfView, 50.0f);
+}
+
 TEST_F(CameraBrainTest, WithoutActiveShotsTheCameraStaysPut) {
   camera->transform()->SetPosition({3, 4, 5});
   tw.Frames(3);
