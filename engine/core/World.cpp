@@ -138,9 +138,9 @@ void World::ForEachActiveComponent(int list, Fn&& fn) {
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
     for (size_t i = 0; i < components.size(); ++i) {
       Component* c = components[i];
-      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
-          c->gameObject_->activeInHierarchy_)
-        fn(c);
+      if (!c) continue;
+      assert(c->objectActive_ == c->gameObject_->activeInHierarchy_);
+      if (c->started_ && c->enabled_ && !c->pendingDestroy_ && c->objectActive_) fn(c);
     }
   }
 }
