@@ -375,8 +375,7 @@ bool Animator::ExitTimeReached(const Playback& p, float exitTime) const {
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
   for (const AnimatorCondition& c : t.conditions) {
     const float v = values_[c.parameter];
-    const bool isInt = controller_->parameters()[c.parameter].type == AnimatorParameterType::Int;
-    const float threshold = isInt ? std::round(c.threshold) : c.threshold;
+    const float threshold = c.compareTo;
     bool ok = false;
     switch (c.mode) {
       case AnimatorConditionMode::Greater:
@@ -413,8 +412,7 @@ void Animator::EvaluateTransitions() {
     if (t.hasExitTime && !ExitTimeReached(current_, t.exitTime)) return false;
     if (!ConditionsHold(t)) return false;
     for (const AnimatorCondition& c : t.conditions)
-      if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger)
-        values_[c.parameter] = 0.0f;
+      if (c.trigger) values_[c.parameter] = 0.0f;
     StartTransition(t.to, t.duration, 0.0f);
     return true;
   };
@@ -690,9 +688,10 @@ void AnimatorSystem::Animate(float dt) {
   const float unscaled = Time::unscaledDeltaTime();
   // Indexes: an event handler may make or destroy animators.
   for (size_t i = 0; i < animators_.size(); ++i) {
-    const Entry e = animators_[i];
-    if (!e.animator || !e.life->alive) continue;
-    e.animator->Advance(e.animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
+    // The pointer, not the entry: nothing reads the entry after the call, which may grow the list.
+    Animator* animator = animators_[i].animator;
+    if (!animator || !animators_[i].life->alive) continue;
+    animator->Advance(animator->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
   }
   std::erase_if(animators_, [](const Entry& e) { return !e.animator || !e.life->alive; });
 }

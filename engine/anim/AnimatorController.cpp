@@ -287,6 +287,9 @@ bool AnimatorController::Read(const Json& json, std::string* error) {
                                      LimitText(kMaxSetting) + " either way");
             cond.threshold = *v;
           }
+          cond.compareTo =
+              type == AnimatorParameterType::Int ? std::round(cond.threshold) : cond.threshold;
+          cond.trigger = type == AnimatorParameterType::Trigger;
           tr.conditions.push_back(cond);
         }
       }

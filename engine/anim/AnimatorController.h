@@ -25,6 +25,10 @@ struct AnimatorCondition {
   int parameter = -1;
   AnimatorConditionMode mode = AnimatorConditionMode::Set;
   float threshold = 0.0f;
+  // Worked out once from the parameter's type, for the test made every frame: the threshold as
+  // compared (rounded for an integer), and whether the parameter is a trigger the firing consumes.
+  float compareTo = 0.0f;
+  bool trigger = false;
 };
 
 struct BlendChild {

@@ -26,14 +26,18 @@ float CameraBrain::Ease(CameraBlendStyle style, float t) {
   return t;
 }
 
+namespace {
+// Whether c takes the shot from best: a higher priority, then a later activation.
+bool Outranks(const VirtualCamera* c, const VirtualCamera* best) {
+  return !best || c->priority > best->priority ||
+         (c->priority == best->priority && c->activationStamp() > best->activationStamp());
+}
+}  // namespace
+
 VirtualCamera* CameraBrain::ChooseLive(const std::vector<VirtualCamera*>& candidates) {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* c : candidates) {
-    if (!c) continue;
-    if (!best || c->priority > best->priority ||
-        (c->priority == best->priority && c->activationStamp() > best->activationStamp()))
-      best = c;
-  }
+  for (VirtualCamera* c : candidates)
+    if (c && Outranks(c, best)) best = c;
   return best;
 }
 
@@ -44,7 +48,7 @@ float CameraBrain::blendWeight() const {
 
 void CameraBrain::ManualUpdate(float dt) {
   CameraSystem* system = World::Current().GetSystem<CameraSystem>();
-  VirtualCamera* chosen = system ? ChooseLive(system->activeCameras()) : nullptr;
+  VirtualCamera* chosen = system ? system->LiveCandidate() : nullptr;
   if (!chosen) {
     // Nothing asks for a shot: the camera stays where it was.
     live_ = nullptr;
@@ -90,7 +94,13 @@ void CameraBrain::ManualUpdate(float dt) {
   output_ = pose;
   hasOutput_ = true;
   transform()->SetPositionAndRotation(pose.position, pose.rotation);
-  if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
+  // Looked up again only once the one found is gone or going.
+  Camera* camera = camera_.get();
+  if (!camera || camera->pendingDestroy()) {
+    camera = GetComponent<Camera>();
+    camera_ = camera;
+  }
+  if (camera) camera->fieldOfView = pose.fieldOfView;
 }
 
 void CameraBrain::OnEnable() {
@@ -136,11 +146,19 @@ std::vector<VirtualCamera*> CameraSystem::activeCameras() const {
   return out;
 }
 
+VirtualCamera* CameraSystem::LiveCandidate() const {
+  VirtualCamera* best = nullptr;
+  for (const auto& e : cameras_)
+    if (e.life->alive && e.ptr->isActiveAndEnabled() && Outranks(e.ptr, best)) best = e.ptr;
+  return best;
+}
+
 void CameraSystem::AfterLateUpdate() {
   for (size_t i = 0; i < brains_.size(); ++i) {
-    const auto e = brains_[i];
-    if (!e.ptr || !e.life->alive || !e.ptr->isActiveAndEnabled()) continue;
-    e.ptr->ManualUpdate(e.ptr->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+    // The pointer, not the entry: an update may register more and move the list.
+    CameraBrain* brain = brains_[i].ptr;
+    if (!brain || !brains_[i].life->alive || !brain->isActiveAndEnabled()) continue;
+    brain->ManualUpdate(brain->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
   }
   std::erase_if(brains_, [](const auto& e) { return !e.ptr || !e.life->alive; });
 }

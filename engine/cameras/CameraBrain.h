@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Camera;
+
 enum class CameraBlendStyle {
   Cut,        // the new shot at once
   EaseInOut,  // slow at both ends: weight 3t² − 2t³ of the elapsed fraction t
@@ -55,6 +57,7 @@ class CameraBrain : public Component {
   float blendDuration_ = 0.0f;
   CameraBlendStyle blendStyle_ = CameraBlendStyle::EaseInOut;
   CameraPose output_;
+  Ref<Camera> camera_;  // this object's camera, which takes the field of view
 };
 
 // Keeps the active virtual cameras and the brains, and runs the brains once LateUpdate is over.
@@ -65,6 +68,8 @@ class CameraSystem : public WorldSystem {
 
   // Active virtual cameras in activation order.
   std::vector<VirtualCamera*> activeCameras() const;
+  // CameraBrain::ChooseLive of activeCameras(), without making the list.
+  VirtualCamera* LiveCandidate() const;
   void Register(VirtualCamera* camera);
   void Unregister(VirtualCamera* camera);
   void Register(CameraBrain* brain);

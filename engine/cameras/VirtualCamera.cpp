@@ -17,19 +17,27 @@ CameraPose BlendPoses(const CameraPose& a, const CameraPose& b, float t) {
 
 CameraPose VirtualCamera::ComputePose() {
   Transform* t = transform();
-  CameraPose pose{t->position(), t->rotation(), fieldOfView};
+  // The shot's own placement is read only where no target replaces it: a driven shot, moved
+  // every frame, would work its world placement out each time for nothing.
+  CameraPose pose;
+  pose.fieldOfView = fieldOfView;
   bool driven = false;
   if (Transform* target = follow.get()) {
     pose.position = target->position() +
                     (offsetInTargetSpace ? target->rotation() * followOffset : followOffset);
     driven = true;
+  } else {
+    pose.position = t->position();
   }
+  bool aimed = false;
   if (Transform* target = lookAt.get()) {
     const glm::vec3 dir = target->position() + lookAtOffset - pose.position;
     // Standing on the target leaves the last aim rather than spinning.
-    if (glm::length(dir) > 1e-5f) pose.rotation = LookRotation(dir);
+    aimed = glm::length(dir) > 1e-5f;
+    if (aimed) pose.rotation = LookRotation(dir);
     driven = true;
   }
+  if (!aimed) pose.rotation = t->rotation();
   if (driven) t->SetPositionAndRotation(pose.position, pose.rotation);
   lastPose_ = pose;
   hasPose_ = true;

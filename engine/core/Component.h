@@ -108,6 +108,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingDestroy_ = false;
+  // Its object's activeInHierarchy(), kept beside the flags above: the frame's walks test them
+  // all for every listed component, and reaching into each object cost a cache miss apiece.
+  bool objectActive_ = true;
   std::uint8_t callbacks_ = kAllCallbacks;  // AddComponent narrows it to what the type overrides
   std::uint64_t order_ = 0;                 // place in its scene's list of components
   std::uint8_t familyTag_ = 0;

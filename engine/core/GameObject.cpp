@@ -44,6 +44,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(c));
   scene_->Register(raw);
   if (!activeInHierarchy_ || pendingDestroy_) return;  // wakes when the object is activated
@@ -84,6 +85,8 @@ void GameObject::RefreshActivation() {
   const bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  // Before any callback, so that whatever they run sees every component's copy up to date.
+  for (const auto& c : components_) c->objectActive_ = now;
   World& world = World::Current();
   if (now) {
     for (size_t i = 0; i < components_.size(); ++i) {

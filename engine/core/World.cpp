@@ -71,6 +71,7 @@ World::~World() {
   persistentScene_->Clear();
   routines_.clear();
   orderedSystems_.clear();
+  for (auto& list : hookSystems_) list.clear();
   systemsById_.clear();
   // The last made goes first: it may lean on those made before it.
   while (!systems_.empty()) systems_.pop_back();
@@ -95,9 +96,10 @@ int detail::NextSystemTypeId() {
   return next++;
 }
 
-void World::AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s) {
+void World::AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s, std::uint16_t hooks) {
   WorldSystem* raw = s.get();
   systems_.push_back(std::move(s));
+  systemHooks_.emplace_back(raw, hooks);
   const auto id = static_cast<size_t>(typeId);
   if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
   systemsById_[id] = raw;
@@ -116,12 +118,33 @@ void World::InsertOrdered(WorldSystem* s) {
   std::stable_sort(
       orderedSystems_.begin(), orderedSystems_.end(),
       [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
+  for (auto& list : hookSystems_) list.clear();
+  for (WorldSystem* system : orderedSystems_) {
+    const auto it = std::find_if(systemHooks_.begin(), systemHooks_.end(),
+                                 [system](const auto& e) { return e.first == system; });
+    const std::uint16_t hooks = it != systemHooks_.end() ? it->second : 0xffff;
+    for (int h = 0; h < detail::kSystemHooks; ++h)
+      if (hooks & (1u << h)) hookSystems_[h].push_back(system);
+  }
 }
 
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
   ++systemWalks_;
   for (size_t i = 0; i < orderedSystems_.size(); ++i) fn(orderedSystems_[i]);
+  if (--systemWalks_ > 0) return;
+  while (!joiningSystems_.empty()) {
+    WorldSystem* s = joiningSystems_.front();
+    joiningSystems_.erase(joiningSystems_.begin());
+    InsertOrdered(s);
+  }
+}
+
+template <class Fn>
+void World::ForEachSystem(detail::SystemHook hook, Fn&& fn) {
+  ++systemWalks_;
+  const std::vector<WorldSystem*>& list = hookSystems_[hook];
+  for (size_t i = 0; i < list.size(); ++i) fn(list[i]);
   if (--systemWalks_ > 0) return;
   while (!joiningSystems_.empty()) {
     WorldSystem* s = joiningSystems_.front();
@@ -138,9 +161,9 @@ void World::ForEachActiveComponent(int list, Fn&& fn) {
     // Indexes, not iterators: callbacks may add components (appended) or destroy some (nulled).
     for (size_t i = 0; i < components.size(); ++i) {
       Component* c = components[i];
-      if (c && c->started_ && c->enabled_ && !c->pendingDestroy_ &&
-          c->gameObject_->activeInHierarchy_)
-        fn(c);
+      if (!c) continue;
+      assert(c->objectActive_ == c->gameObject_->activeInHierarchy_);
+      if (c->started_ && c->enabled_ && !c->pendingDestroy_ && c->objectActive_) fn(c);
     }
   }
 }
@@ -194,7 +217,7 @@ void World::RunFrame(double realDeltaSeconds) {
   ++t.frameCount;
 
   // 1. Platform events and input.
-  ForEachSystem([](WorldSystem* s) { s->BeginFrame(); });
+  ForEachSystem(detail::kBeginFrameHook, [](WorldSystem* s) { s->BeginFrame(); });
 
   // 2. A pending scene load.
   if (!pendingLoad_.empty()) {
@@ -210,7 +233,8 @@ void World::RunFrame(double realDeltaSeconds) {
   FixedSteps();
 
   // 5. Pointer events.
-  ForEachSystem([&](WorldSystem* s) { s->DeliverPointerEvents(); });
+  ForEachSystem(detail::kDeliverPointerEventsHook,
+                [](WorldSystem* s) { s->DeliverPointerEvents(); });
 
   // 6. Update, routines, delayed calls.
   ForEachActiveComponent(kUpdateList, [](Component* c) { c->Update(); });
@@ -218,15 +242,15 @@ void World::RunFrame(double realDeltaSeconds) {
   ProcessInvokes();
 
   // 7. Animation, LateUpdate, camera placement.
-  ForEachSystem([&](WorldSystem* s) { s->Animate(t.deltaTime); });
+  ForEachSystem(detail::kAnimateHook, [&](WorldSystem* s) { s->Animate(t.deltaTime); });
   ForEachActiveComponent(kLateUpdateList, [](Component* c) { c->LateUpdate(); });
-  ForEachSystem([&](WorldSystem* s) { s->AfterLateUpdate(); });
+  ForEachSystem(detail::kAfterLateUpdateHook, [](WorldSystem* s) { s->AfterLateUpdate(); });
 
   // 8. Before render: what follows the final camera pose.
   ForEachActiveComponent(kOnBeforeRenderList, [](Component* c) { c->OnBeforeRender(); });
 
   // 9. Drawing.
-  ForEachSystem([&](WorldSystem* s) { s->Render(); });
+  ForEachSystem(detail::kRenderHook, [](WorldSystem* s) { s->Render(); });
 
   // 10. End of frame.
   ProcessRoutines(WaitKind::EndOfFrame);
@@ -239,7 +263,7 @@ void World::RunFrame(double realDeltaSeconds) {
   activeScene_->Compact();
   persistentScene_->Compact();
   Reap();
-  ForEachSystem([&](WorldSystem* s) { s->EndFrame(); });
+  ForEachSystem(detail::kEndFrameHook, [](WorldSystem* s) { s->EndFrame(); });
   runningFrame_ = false;
   frameEnded_.Invoke();
 }
@@ -279,10 +303,12 @@ void World::FixedSteps() {
     // Components woken by the previous step (spawned in a collision, say) start first.
     RunStarts();
     ForEachActiveComponent(kFixedUpdateList, [](Component* c) { c->FixedUpdate(); });
-    ForEachSystem([&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
-    ForEachSystem([&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
+    ForEachSystem(detail::kBeforePhysicsStepHook,
+                  [&](WorldSystem* s) { s->BeforePhysicsStep(t.fixedDeltaTime); });
+    ForEachSystem(detail::kPhysicsStepHook,
+                  [&](WorldSystem* s) { s->PhysicsStep(t.fixedDeltaTime); });
     ++t.fixedStepCount;
-    ForEachSystem([&](WorldSystem* s) { s->AfterPhysicsStep(); });
+    ForEachSystem(detail::kAfterPhysicsStepHook, [](WorldSystem* s) { s->AfterPhysicsStep(); });
     ProcessRoutines(WaitKind::FixedUpdate);
     t.inFixedStep = false;
     t.deltaTime = frameDelta;

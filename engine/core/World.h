@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -38,6 +40,55 @@ class WorldSystem {
 };
 
 namespace detail {
+// The frame's hooks of a system, as bits: the world walks, for each hook, only the systems whose
+// type overrides it.
+enum SystemHook : int {
+  kBeginFrameHook,
+  kBeforePhysicsStepHook,
+  kPhysicsStepHook,
+  kAfterPhysicsStepHook,
+  kDeliverPointerEventsHook,
+  kAnimateHook,
+  kAfterLateUpdateHook,
+  kRenderHook,
+  kEndFrameHook,
+  kSystemHooks,
+};
+// True when S's hook is still WorldSystem's own empty one. A hook that cannot be named from here
+// (hidden, overloaded) counts as overridden, so it is called.
+template <class S>
+constexpr std::uint16_t OverriddenHooks() {
+  std::uint16_t bits = 0;
+  auto add = [&bits](bool inherited, int hook) {
+    if (!inherited) bits = static_cast<std::uint16_t>(bits | (1u << hook));
+  };
+  using Plain = void (WorldSystem::*)();
+  using Timed = void (WorldSystem::*)(float);
+  add(
+      requires { requires std::is_same_v<decltype(&S::BeginFrame), Plain>; }, kBeginFrameHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::BeforePhysicsStep), Timed>; },
+      kBeforePhysicsStepHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::PhysicsStep), Timed>; }, kPhysicsStepHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::AfterPhysicsStep), Plain>; },
+      kAfterPhysicsStepHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::DeliverPointerEvents), Plain>; },
+      kDeliverPointerEventsHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::Animate), Timed>; }, kAnimateHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::AfterLateUpdate), Plain>; },
+      kAfterLateUpdateHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::Render), Plain>; }, kRenderHook);
+  add(
+      requires { requires std::is_same_v<decltype(&S::EndFrame), Plain>; }, kEndFrameHook);
+  return bits;
+}
+
 int NextSystemTypeId();
 // A small number for each system type, handed out on first use: looking a system up is an index.
 template <class S>
@@ -111,7 +162,7 @@ class World {
   S* AddSystem(Args&&... args) {
     auto s = std::make_unique<S>(std::forward<Args>(args)...);
     S* raw = s.get();
-    AddSystemInternal(detail::SystemTypeId<S>(), std::move(s));
+    AddSystemInternal(detail::SystemTypeId<S>(), std::move(s), detail::OverriddenHooks<S>());
     return raw;
   }
   // The system of that type, made on first use.
@@ -159,7 +210,7 @@ class World {
 
  private:
   friend class GameObject;
-  void AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s);
+  void AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s, std::uint16_t hooks);
   void InsertOrdered(WorldSystem* s);
   void FixedSteps();
   void RunStarts();
@@ -170,6 +221,9 @@ class World {
   void Reap();
   template <class Fn>
   void ForEachSystem(Fn&& fn);
+  // Only the systems whose type overrides the hook, in the same order.
+  template <class Fn>
+  void ForEachSystem(detail::SystemHook hook, Fn&& fn);
   template <class Fn>
   void ForEachActiveComponent(int list, Fn&& fn);
 
@@ -183,7 +237,9 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;  // in the order they were made
   std::vector<WorldSystem*> systemsById_;              // by detail::SystemTypeId
   std::vector<WorldSystem*> orderedSystems_;
-  int systemWalks_ = 0;                       // hooks running now
+  std::vector<std::pair<WorldSystem*, std::uint16_t>> systemHooks_;  // the hooks each overrides
+  std::vector<WorldSystem*> hookSystems_[detail::kSystemHooks];      // orderedSystems_ by hook
+  int systemWalks_ = 0;                                              // hooks running now
   std::vector<WorldSystem*> joiningSystems_;  // made during one, in the order they were made
 
   std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -59,20 +60,30 @@ glm::mat4 Camera::projectionMatrix() const {
   return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-glm::mat4 Camera::viewProjectionMatrix() const {
+const Camera::Lens& Camera::CurrentLens() const {
   const Transform* t = transform();
   const Lens lens{t->position(), t->rotation(), fieldOfView, nearClipPlane, farClipPlane, aspect()};
-  if (!cached_ || !(lens == cachedLens_)) {
+  // Bit for bit: a zero of the other sign or a NaN works the matrices out again, as they would
+  // be without the cache.
+  if (!cached_ || std::memcmp(&lens, &cachedLens_, sizeof lens) != 0) {
     cachedViewProjection_ = projectionMatrix() * viewMatrix();
     cachedLens_ = lens;
+    cachedForward_ = lens.rotation * glm::vec3(0, 0, 1);
     cached_ = true;
   }
+  return cachedLens_;
+}
+
+glm::mat4 Camera::viewProjectionMatrix() const {
+  CurrentLens();
   return cachedViewProjection_;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-  const glm::vec4 clip = viewProjectionMatrix() * glm::vec4(world, 1.0f);
-  const float depth = glm::dot(world - transform()->position(), transform()->forward());
+  // The eye and its forward as the transform gives them, from the lens just compared.
+  const Lens& lens = CurrentLens();
+  const glm::vec4 clip = cachedViewProjection_ * glm::vec4(world, 1.0f);
+  const float depth = glm::dot(world - lens.position, cachedForward_);
   if (std::fabs(clip.w) < 1e-12f) return {0.5f, 0.5f, depth};
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, depth};

@@ -63,11 +63,14 @@ class Camera : public Component {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fieldOfView = 0.0f, nearClipPlane = 0.0f, farClipPlane = 0.0f, aspect = 0.0f;
-    bool operator==(const Lens&) const = default;
   };
+  static_assert(sizeof(Lens) == 11 * sizeof(float), "compared as bytes: no padding");
+  // The lens now, with the cached matrix and forward brought up to it.
+  const Lens& CurrentLens() const;
   mutable bool cached_ = false;
   mutable Lens cachedLens_;
   mutable glm::mat4 cachedViewProjection_{1.0f};
+  mutable glm::vec3 cachedForward_{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace engine

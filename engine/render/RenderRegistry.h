@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -38,7 +40,16 @@ void Enlist(std::vector<T*> RenderRegistry::*list, T* item) {
 }
 template <class T>
 void Delist(std::vector<T*> RenderRegistry::*list, T* item) {
-  if (RenderRegistry* r = RenderRegistry::Find()) std::erase(r->*list, item);
+  RenderRegistry* r = RenderRegistry::Find();
+  if (!r) return;
+  // Listed once per OnEnable, so the first match is the only one: found and taken out without
+  // moving the whole list element by element (a level's first frame switches hundreds of
+  // scenery parts off). The order stays, for drawing.
+  std::vector<T*>& items = r->*list;
+  auto it = std::find(items.begin(), items.end(), item);
+  if (it == items.end()) return;
+  it = items.erase(it);
+  assert(std::find(it, items.end(), item) == items.end());
 }
 // The list of the current world, or an empty one.
 template <class T>

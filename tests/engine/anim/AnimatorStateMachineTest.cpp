@@ -243,6 +243,50 @@ TEST_F(StateMachineTest, UnscaledModeRunsWhileTimeIsStopped) {
   engine::Time::SetTimeScale(1.0f);
 }
 
+// An integer parameter is compared with its threshold rounded to the nearest whole number; a
+// float with the threshold as written.
+TEST(AnimatorConditions, AnIntegerIsComparedWithTheRoundedThreshold) {
+  const struct {
+    const char* name;
+    bool integer;
+    engine::TransitionCondition condition;
+    float value;
+    bool fires;
+  } cases[] = {
+      {"int equals 1.6 at 2", true, when::Equals("P", 1.6f), 2, true},
+      {"int equals 1.4 at 2", true, when::Equals("P", 1.4f), 2, false},
+      {"int greater 1.6 at 2", true, when::Greater("P", 1.6f), 2, false},
+      {"int less 2.4 at 2", true, when::Less("P", 2.4f), 2, false},
+      {"int not equal 2.4 at 2", true, when::NotEqual("P", 2.4f), 2, false},
+      {"float greater 1.6 at 2", false, when::Greater("P", 1.6f), 2, true},
+      {"float equals 1.6 at 2", false, when::Equals("P", 1.6f), 2, false},
+      {"float less 2.4 at 2", false, when::Less("P", 2.4f), 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vorn_test::TestWorld tw;
+    AnimatorControllerBuilder b("conditions");
+    if (c.integer) {
+      b.Int("P");
+    } else {
+      b.Float("P");
+    }
+    Rig rig{tw, b.Clip(HoldX("Idle", 0))
+                    .Clip(HoldX("On", 1))
+                    .State("Idle", "Idle")
+                    .State("On", "On")
+                    .Transition("Idle", "On", {c.condition})
+                    .Build()};
+    if (c.integer) {
+      rig.animator->SetInteger("P", static_cast<int>(c.value));
+    } else {
+      rig.animator->SetFloat("P", c.value);
+    }
+    tw.Frame();
+    EXPECT_EQ(rig.animator->IsInState("On"), c.fires);
+  }
+}
+
 TEST_F(StateMachineTest, UnknownOrMistypedParameterWarnsOncePerName) {
   a.SetInteger("Nope", 1);
   a.SetInteger("Nope", 2);

@@ -239,6 +239,68 @@ TEST_F(CameraBrainTest, FollowAndLookAtPlaceTheShotAndTheCamera) {
   EXPECT_NEAR(glm::distance(camera->transform()->position(), glm::vec3(-4, 3, 3)), 0.0f, 1e-4f);
 }
 
+TEST_F(CameraBrainTest, AShotTakesFromItsOwnPlacementWhatNoTargetGivesIt) {
+  // The shot stands at (2, 0, 0) turned a quarter about y; the target at (2, 0, 10).
+  const glm::quat turned = engine::QuatFromEuler({0, 90, 0});
+  const struct {
+    const char* name;
+    bool follow, lookAt;
+    glm::vec3 lookAtOffset;
+    glm::vec3 position;
+    glm::vec3 forward;
+  } cases[] = {
+      {"neither", false, false, {}, {2, 0, 0}, {1, 0, 0}},
+      {"follow only", true, false, {}, {2, 1, 5}, {1, 0, 0}},
+      {"look only", false, true, {}, {2, 0, 0}, {0, 0, 1}},
+      {"both", true, true, {0, 1, 0}, {2, 1, 5}, {0, 0, 1}},
+      // Standing on the look point keeps the aim the shot had.
+      {"on the look point", false, true, {0, 0, -10}, {2, 0, 0}, {1, 0, 0}},
+  };
+  GameObject* target = tw.New("target");
+  target->transform()->SetPosition({2, 0, 10});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualCamera* v = Shot(c.name, 2, 10);
+    v->transform()->SetRotation(turned);
+    if (c.follow) {
+      v->follow = target->transform();
+      v->followOffset = {0, 1, -5};
+    }
+    if (c.lookAt) {
+      v->lookAt = target->transform();
+      v->lookAtOffset = c.lookAtOffset;
+    }
+    // Twice: the second pose starts from where the first one put the shot.
+    for (int frame = 0; frame < 2; ++frame) {
+      const engine::CameraPose pose = v->ComputePose();
+      EXPECT_NEAR(glm::distance(pose.position, c.position), 0.0f, 1e-5f);
+      EXPECT_NEAR(glm::dot(pose.rotation * glm::vec3(0, 0, 1), c.forward), 1.0f, 1e-5f);
+      EXPECT_NEAR(glm::distance(v->transform()->position(), c.position), 0.0f, 1e-5f);
+      EXPECT_NEAR(glm::dot(v->transform()->forward(), c.forward), 1.0f, 1e-5f);
+    }
+    v->gameObject()->SetActive(false);
+  }
+}
+
+TEST_F(CameraBrainTest, TheFieldOfViewReachesACameraThatReplacesTheFirst) {
+  VirtualCamera* v = Shot("v", 0, 10);
+  v->fieldOfView = 35.0f;
+  tw.Frame();
+  ASSERT_FLOAT_EQ(camera->fieldOfView, 35.0f);
+  // The camera goes and another takes its place on the brain's object: the brain must not keep
+  // writing to the one it found first.
+  engine::Destroy(camera);
+  engine::Camera* second = brain->gameObject()->AddComponent<engine::Camera>();
+  second->fieldOfView = 60.0f;
+  v->fieldOfView = 45.0f;
+  tw.Frame();
+  EXPECT_FLOAT_EQ(second->fieldOfView, 45.0f);
+  tw.Frame();
+  v->fieldOfView = 50.0f;
+  tw.Frame();
+  EXPECT_FLOAT_EQ(second->fieldOfView, 50.0f);
+}
+
 TEST_F(CameraBrainTest, WithoutActiveShotsTheCameraStaysPut) {
   camera->transform()->SetPosition({3, 4, 5});
   tw.Frames(3);

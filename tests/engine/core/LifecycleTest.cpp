@@ -322,6 +322,58 @@ TEST(WorldSystemsTest, ASystemMadeDuringAHookJoinsTheFrameSafely) {
   EXPECT_EQ(tw.world().GetSystem<LateSystem>()->frames, 2);
 }
 
+// Each hook reaches the systems that take it, in their order, however they come by it: their own
+// override, a private one, or one inherited from a system type in between.
+std::vector<std::string>* g_hookLog = nullptr;
+void LogHook(const char* system, const char* hook) {
+  g_hookLog->push_back(std::string(system) + "." + hook);
+}
+struct AllHooks : engine::WorldSystem {
+  int order() const override { return 5; }
+  void BeginFrame() override { LogHook("all", "begin"); }
+  void BeforePhysicsStep(float) override { LogHook("all", "before"); }
+  void PhysicsStep(float) override { LogHook("all", "step"); }
+  void AfterPhysicsStep() override { LogHook("all", "after"); }
+  void DeliverPointerEvents() override { LogHook("all", "pointer"); }
+  void Animate(float) override { LogHook("all", "animate"); }
+  void AfterLateUpdate() override { LogHook("all", "late"); }
+  void Render() override { LogHook("all", "render"); }
+  void EndFrame() override { LogHook("all", "end"); }
+};
+struct FewHooks : engine::WorldSystem {
+  int order() const override { return -1; }
+  void PhysicsStep(float) override { LogHook("few", "step"); }
+
+ private:
+  void Render() override { LogHook("few", "render"); }
+};
+struct RenderingBase : engine::WorldSystem {
+  void Render() override { LogHook("derived", "render"); }
+};
+struct DerivedHooks : RenderingBase {
+  int order() const override { return 10; }
+  void BeginFrame() override { LogHook("derived", "begin"); }
+};
+
+TEST(WorldSystemsTest, EachHookReachesTheSystemsThatTakeItInTheirOrder) {
+  std::vector<std::string> log;
+  g_hookLog = &log;
+  {
+    TestWorld tw;
+    tw.world().AddSystem<DerivedHooks>();
+    tw.world().AddSystem<AllHooks>();
+    tw.world().AddSystem<FewHooks>();
+    log.clear();
+    tw.Step();
+  }
+  g_hookLog = nullptr;
+  const std::vector<std::string> expected = {
+      "all.begin",  "derived.begin",  "all.before",  "few.step", "all.step",
+      "all.after",  "all.pointer",    "all.animate", "all.late", "few.render",
+      "all.render", "derived.render", "all.end"};
+  EXPECT_EQ(log, expected);
+}
+
 }  // namespace
 
 // Destroying at once is for authoring: between frames and while building it is quiet; from game

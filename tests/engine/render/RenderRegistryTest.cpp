@@ -1,4 +1,6 @@
 // Cameras, lights, renderers, particle systems and the look settings belong to one world.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneManager.h"
@@ -57,6 +59,30 @@ TEST(RenderRegistryTest, MainIsTheFirstCameraWithTheMainRoleElseTheFirstEnabled)
   EXPECT_EQ(engine::Camera::main(), game);
   game->SetEnabled(false);
   EXPECT_EQ(engine::Camera::main(), preview);
+}
+
+// What is drawn later covers what is drawn earlier: a renderer switched off leaves the others in
+// the order they were enabled, wherever it stood.
+TEST(RenderRegistryTest, SwitchingOneOffKeepsTheOthersInTheirOrder) {
+  vorn_test::TestWorld tw;
+  std::vector<engine::GameObject*> objects;
+  std::vector<engine::MeshRenderer*> renderers;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    objects.push_back(tw.New(name));
+    renderers.push_back(
+        engine::MeshRenderer::Add(objects.back(), engine::PrimitiveType::Box, glm::vec4(1.0f)));
+  }
+  auto listed = [] { return engine::MeshRenderer::enabledRenderers(); };
+  const auto& r = renderers;
+  objects[1]->SetActive(false);
+  EXPECT_EQ(listed(), (std::vector<engine::MeshRenderer*>{r[0], r[2], r[3], r[4]}));
+  renderers[3]->SetEnabled(false);
+  EXPECT_EQ(listed(), (std::vector<engine::MeshRenderer*>{r[0], r[2], r[4]}));
+  objects[0]->SetActive(false);
+  EXPECT_EQ(listed(), (std::vector<engine::MeshRenderer*>{r[2], r[4]}));
+  objects[1]->SetActive(true);
+  renderers[3]->SetEnabled(true);
+  EXPECT_EQ(listed(), (std::vector<engine::MeshRenderer*>{r[2], r[4], r[1], r[3]}));
 }
 
 TEST(RenderRegistryTest, ListsFollowEnablingInOrderAndScenesResetTheLook) {
