@@ -130,20 +130,18 @@ void World::InsertOrdered(WorldSystem* s) {
 
 template <class Fn>
 void World::ForEachSystem(Fn&& fn) {
-  ++systemWalks_;
-  for (size_t i = 0; i < orderedSystems_.size(); ++i) fn(orderedSystems_[i]);
-  if (--systemWalks_ > 0) return;
-  while (!joiningSystems_.empty()) {
-    WorldSystem* s = joiningSystems_.front();
-    joiningSystems_.erase(joiningSystems_.begin());
-    InsertOrdered(s);
-  }
+  WalkSystems(orderedSystems_, fn);
 }
 
 template <class Fn>
 void World::ForEachSystem(detail::SystemHook hook, Fn&& fn) {
+  WalkSystems(hookSystems_[hook], fn);
+}
+
+// Systems made during a walk join the lists once the outermost walk is over.
+template <class Fn>
+void World::WalkSystems(const std::vector<WorldSystem*>& list, Fn& fn) {
   ++systemWalks_;
-  const std::vector<WorldSystem*>& list = hookSystems_[hook];
   for (size_t i = 0; i < list.size(); ++i) fn(list[i]);
   if (--systemWalks_ > 0) return;
   while (!joiningSystems_.empty()) {

@@ -225,6 +225,8 @@ class World {
   template <class Fn>
   void ForEachSystem(detail::SystemHook hook, Fn&& fn);
   template <class Fn>
+  void WalkSystems(const std::vector<WorldSystem*>& list, Fn& fn);
+  template <class Fn>
   void ForEachActiveComponent(int list, Fn&& fn);
 
   TimeState time_;
