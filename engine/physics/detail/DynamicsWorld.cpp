@@ -178,16 +178,12 @@ void DynamicsWorld::IslandSolver::SolveBatch() {
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
   // Bullet's sort of the joints by island, on the islands read once.
   const int count = getNumConstraints();
-  m_sortedConstraints.resize(count);
   jointIslands_.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    m_sortedConstraints[i] = m_constraints[i];
+  for (int i = 0; i < count; ++i)
     jointIslands_[static_cast<size_t>(i)] = IslandOf(m_constraints[i]);
-  }
-  btTypedConstraint** sorted = count ? &m_sortedConstraints[0] : nullptr;
-  QuickSortByKey(jointIslands_.data(), sorted, count);
-  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(), sorted,
-                 jointIslands_.data(), count);
+  jointOrder_.Sort(count ? &m_constraints[0] : nullptr, jointIslands_.data(), count);
+  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(),
+                 jointOrder_.sorted(), jointOrder_.sortedKeys(), count);
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
   m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
   islands_.SolveBatch();

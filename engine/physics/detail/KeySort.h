@@ -5,7 +5,9 @@
 // in the same sequence swap the same places, so the items come out in Bullet's order, ties
 // included.
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -31,5 +33,34 @@ template <class T>
 void QuickSortByKey(int* keys, T* items, int count) {
   if (count > 1) QuickSortByKey(keys, items, 0, count - 1);
 }
+
+// The order of a list by key, as QuickSortByKey gives it, worked out again only when the list or
+// its keys differ from the last call's: a fight's joints mostly keep their islands from one step
+// to the next.
+template <class T>
+class KeyOrder {
+ public:
+  void Sort(const T* items, const int* keys, int count) {
+    const auto n = static_cast<size_t>(count);
+    if (known_ && n == items_.size() && std::equal(items, items + n, items_.begin()) &&
+        std::equal(keys, keys + n, keys_.begin()))
+      return;
+    items_.assign(items, items + n);
+    keys_.assign(keys, keys + n);
+    sorted_ = items_;
+    sortedKeys_ = keys_;
+    QuickSortByKey(sortedKeys_.data(), sorted_.data(), count);
+    known_ = true;
+  }
+  T* sorted() { return sorted_.empty() ? nullptr : sorted_.data(); }
+  const int* sortedKeys() const { return sortedKeys_.data(); }
+
+ private:
+  bool known_ = false;
+  std::vector<T> items_;  // the last call's list and keys
+  std::vector<int> keys_;
+  std::vector<T> sorted_;
+  std::vector<int> sortedKeys_;
+};
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // them in that order, so it must be the very permutation Bullet's own quick sort makes, ties
 // included.
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -80,6 +81,58 @@ TEST(KeySortTest, GivesBulletsPermutationTiesIncluded) {
       }
       std::vector<Item> copy = items;
       ASSERT_EQ(OurOrder(items), BulletsOrder(copy)) << c.name << ", round " << round;
+    }
+  }
+}
+
+// The order is kept from call to call while the list and its keys stay the same: every call,
+// whatever changed, must still give what Bullet's sort gives for that call's list.
+TEST(KeySortTest, AKeptOrderFollowsEveryChangeOfTheListOrItsKeys) {
+  std::vector<Item> pool;
+  for (int i = 0; i < 64; ++i) pool.push_back({0, i});
+  std::vector<Item*> list;
+  std::vector<int> keys;
+  std::mt19937 rng(11);
+  for (int i = 0; i < 40; ++i) {
+    list.push_back(&pool[static_cast<size_t>(i)]);
+    keys.push_back(static_cast<int>(rng() % 6) - 1);
+  }
+  enum Change { kNone, kOneKey, kTwoItemsSwapped, kItemReplaced, kItemAdded, kItemRemoved };
+  const Change changes[] = {
+      kNone,      kNone, kOneKey,      kNone,   kTwoItemsSwapped, kNone, kItemReplaced,
+      kItemAdded, kNone, kItemRemoved, kOneKey, kTwoItemsSwapped, kNone};
+  engine::KeyOrder<Item*> order;
+  for (size_t call = 0; call < std::size(changes); ++call) {
+    switch (changes[call]) {
+      case kNone:
+        break;
+      case kOneKey:
+        keys[rng() % keys.size()] += 2;
+        break;
+      case kTwoItemsSwapped:
+        std::swap(list[3], list[list.size() - 2]);
+        break;
+      case kItemReplaced:
+        list[5] = &pool[60];
+        break;
+      case kItemAdded:
+        list.push_back(&pool[61]);
+        keys.push_back(1);
+        break;
+      case kItemRemoved:
+        list.erase(list.begin() + 7);
+        keys.erase(keys.begin() + 7);
+        break;
+    }
+    for (size_t i = 0; i < list.size(); ++i) list[i]->key = keys[i];
+    order.Sort(list.data(), keys.data(), static_cast<int>(list.size()));
+    btAlignedObjectArray<Item*> bullets;
+    for (Item* it : list) bullets.push_back(it);
+    bullets.quickSort(ByKey());
+    for (size_t i = 0; i < list.size(); ++i) {
+      ASSERT_EQ(order.sorted()[i], bullets[static_cast<int>(i)])
+          << "call " << call << ", place " << i;
+      ASSERT_EQ(order.sortedKeys()[i], bullets[static_cast<int>(i)]->key) << "call " << call;
     }
   }
 }
