@@ -154,13 +154,15 @@ void PhysicsWorld::CollectContacts() {
       if (!seenMayTouch) continue;
       PairState& st = *seenState;
       const bool fresh = inserted || stepIndex_ - st.lastSeen > kContactGraceSteps;
-      if (fresh || st.eventStep == stepIndex_) quiet = false;
-      if (named == 0 || namedPairs[named - 1] != &st) {
-        if (named < 4)
-          namedPairs[named] = &st;
-        else
-          quiet = false;
-        ++named;
+      if (still) {
+        if (fresh || st.eventStep == stepIndex_) quiet = false;
+        if (named == 0 || namedPairs[named - 1] != &st) {
+          if (named < 4)
+            namedPairs[named] = &st;
+          else
+            quiet = false;
+          ++named;
+        }
       }
       if (fresh) {
         PendingEvent e;
