@@ -25,6 +25,8 @@ btTransform PhysicsWorld::BodyTransformFromScene(const RigidbodyImpl& b) const {
 
 void PhysicsWorld::AddBodyToWorld(RigidbodyImpl& b) {
   if (b.inWorld) return;
+  ++contactsVersion_;
+  b.checkedAsleep = false;
   // Pairs are judged by the overlap filter alone; the groups only steer the sweeps of
   // continuous collision, which test what their body's mask names.
   const bool sweepsStaticOnly =
@@ -38,6 +40,8 @@ void PhysicsWorld::AddBodyToWorld(RigidbodyImpl& b) {
 
 void PhysicsWorld::RemoveBodyFromWorld(RigidbodyImpl& b) {
   if (!b.inWorld) return;
+  ++contactsVersion_;
+  b.checkedAsleep = false;
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }

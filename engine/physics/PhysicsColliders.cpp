@@ -70,6 +70,7 @@ Rigidbody* PhysicsWorld::FindBodyFor(Collider* c, const Rigidbody* excluding) co
 }
 
 void PhysicsWorld::AddStaticObject(Collider* c) {
+  ++contactsVersion_;
   ColliderImpl& ci = *c->impl();
   ci.body = nullptr;
   ci.object = std::make_unique<btCollisionObject>();
@@ -96,6 +97,7 @@ void PhysicsWorld::AddStaticObject(Collider* c) {
 }
 
 void PhysicsWorld::RemoveStaticObject(Collider* c) {
+  ++contactsVersion_;
   ColliderImpl& ci = *c->impl();
   if (ci.object) {
     dynamics_->removeCollisionObject(ci.object.get());
@@ -105,6 +107,7 @@ void PhysicsWorld::RemoveStaticObject(Collider* c) {
 }
 
 void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* body) {
+  ++contactsVersion_;
   ColliderImpl& ci = *c->impl();
   RigidbodyImpl& b = *body->impl();
   ci.body = body;
@@ -131,6 +134,7 @@ void PhysicsWorld::AttachCollider(Collider* c, Rigidbody* body) {
 }
 
 void PhysicsWorld::DetachCollider(Collider* c) {
+  ++contactsVersion_;
   ColliderImpl& ci = *c->impl();
   if (!ci.body) {
     RemoveStaticObject(c);
@@ -177,6 +181,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
+  ++contactsVersion_;
   ColliderImpl& ci = *c->impl();
   if (!ci.active) return;
   Rigidbody* body = ci.body;

@@ -3,12 +3,18 @@
 
 #include "engine/physics/detail/PhysicsWorld.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 glm::vec3 PreStepVelocity(const PhysObject* p) {
   return p->body ? p->body->preStepVelocity : glm::vec3(0.0f);
@@ -49,6 +55,7 @@ void SendToObjects(Collider* self, const Parties& parties, Fn&& fn) {
 }  // namespace
 
 void PhysicsWorld::ForgetPairsOf(Collider* c, bool sendExits) {
+  ++contactsVersion_;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     if (it->first.a != c && it->first.b != c) {
       ++it;
@@ -68,12 +75,39 @@ void PhysicsWorld::ForgetPairsOf(Collider* c, bool sendExits) {
   }
 }
 
+bool PhysicsWorld::RemarkStill(StillManifold& memo, const btPersistentManifold* m, int points) {
+  if (memo.manifold != m || memo.step + 1 != stepIndex_ || memo.points != points ||
+      memo.body0 != m->getBody0() || memo.body1 != m->getBody1() ||
+      memo.filterVersion != filterVersion_ || memo.contactsVersion != contactsVersion_ ||
+      !SameBits(memo.dt, stepDt_))
+    return false;
+  const auto* p0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
+  const auto* p1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
+  if (!SameBits(memo.v0, PreStepVelocity(p0)) || !SameBits(memo.v1, PreStepVelocity(p1)))
+    return false;
+  for (int k = 0; k < memo.count; ++k)
+    if (memo.pairs[k]->eventStep == stepIndex_) return false;
+  for (int k = 0; k < memo.count; ++k) {
+    memo.pairs[k]->lastSeen = stepIndex_;
+    memo.pairs[k]->trigger = memo.trigger;
+  }
+  memo.step = stepIndex_;
+  return true;
+}
+
 void PhysicsWorld::CollectContacts() {
   const int manifolds = dispatcher_->getNumManifolds();
+  if (stillManifolds_.size() < static_cast<size_t>(manifolds))
+    stillManifolds_.resize(static_cast<size_t>(manifolds));
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
+    // Bullet's own test for leaving a pair out of the collision pass.
+    const bool still =
+        keepStillContacts_ && !m->getBody0()->isActive() && !m->getBody1()->isActive();
+    StillManifold& memo = stillManifolds_[static_cast<size_t>(i)];
+    if (still && RemarkStill(memo, m, n)) continue;
     const auto* p0 = static_cast<const PhysObject*>(m->getBody0()->getUserPointer());
     const auto* p1 = static_cast<const PhysObject*>(m->getBody1()->getUserPointer());
     if (!p0 || !p1) continue;
@@ -81,6 +115,11 @@ void PhysicsWorld::CollectContacts() {
     if (!trigger && !IsDynamicBody(p0) && !IsDynamicBody(p1)) continue;
     const glm::vec3 v0 = PreStepVelocity(p0);
     const glm::vec3 v1 = PreStepVelocity(p1);
+    // What this walk named, kept for the next step when the manifold lies still and the walk
+    // raised no event.
+    bool quiet = true;
+    int named = 0;
+    PairState* namedPairs[4];
     // A manifold's points mostly name the same two colliders: their filter answer and their
     // pair's entry are looked up once for a run of such points.
     Collider* seen0 = nullptr;
@@ -115,6 +154,16 @@ void PhysicsWorld::CollectContacts() {
       if (!seenMayTouch) continue;
       PairState& st = *seenState;
       const bool fresh = inserted || stepIndex_ - st.lastSeen > kContactGraceSteps;
+      if (still) {
+        if (fresh || st.eventStep == stepIndex_) quiet = false;
+        if (named == 0 || namedPairs[named - 1] != &st) {
+          if (named < 4)
+            namedPairs[named] = &st;
+          else
+            quiet = false;
+          ++named;
+        }
+      }
       if (fresh) {
         PendingEvent e;
         e.kind = trigger ? PendingEvent::Kind::TriggerEnter : PendingEvent::Kind::CollisionEnter;
@@ -141,6 +190,21 @@ void PhysicsWorld::CollectContacts() {
       }
       st.lastSeen = stepIndex_;
       st.trigger = trigger;
+    }
+    if (still && quiet) {
+      memo.manifold = m;
+      memo.body0 = m->getBody0();
+      memo.body1 = m->getBody1();
+      memo.points = n;
+      memo.step = stepIndex_;
+      memo.filterVersion = filterVersion_;
+      memo.contactsVersion = contactsVersion_;
+      memo.dt = stepDt_;
+      memo.v0 = v0;
+      memo.v1 = v1;
+      memo.trigger = trigger;
+      memo.count = named;
+      for (int k = 0; k < named; ++k) memo.pairs[k] = namedPairs[k];
     }
   }
   for (auto it = pairs_.begin(); it != pairs_.end();) {

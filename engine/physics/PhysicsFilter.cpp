@@ -64,6 +64,7 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* o0, const btCollisionObj
 }
 
 void PhysicsWorld::Refilter(btCollisionObject* obj) {
+  ++contactsVersion_;
   // Bullet keeps pairs it has found; taking the object out and back in makes it ask again.
   if (btRigidBody* rb = btRigidBody::upcast(obj)) {
     auto* p = static_cast<PhysObject*>(rb->getUserPointer());
@@ -89,6 +90,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   const ColliderPair key = MakePair(a, b);
   const bool had = ignored_.count(key) > 0;
   if (had == ignore) return;
+  ++contactsVersion_;
   if (ignore) {
     ignored_.insert(key);
   } else {
@@ -118,6 +120,7 @@ void PhysicsWorld::IgnoreLayerCollision(int l1, int l2, bool ignore) {
   }
   const bool was = !LayersCollide(l1, l2);
   if (was == ignore) return;
+  ++contactsVersion_;
   if (ignore) {
     layerMatrix_[l1] &= ~(1u << l2);
     layerMatrix_[l2] &= ~(1u << l1);

@@ -270,6 +270,12 @@ void PhysicsWorld::WriteBack() {
     RigidbodyImpl& b = *bp;
     Rigidbody* rb = b.owner;
     Transform* t = rb->transform();
+    // Bullet leaves a sleeping body where it lay, at rest, and whatever else moves it or gives
+    // it speed wakes it: one still asleep since it was last found finite and in place is as it
+    // was then.
+    const bool asleep = !b.body->isActive();
+    if (asleep && b.checkedAsleep && t->version() == b.seenVersion && !rb->isKinematic()) continue;
+    b.checkedAsleep = false;
     if (!Finite(b.body->getWorldTransform()) || !Finite(b.body->getLinearVelocity()) ||
         !Finite(b.body->getAngularVelocity())) {
       PutBack(b);
@@ -287,7 +293,10 @@ void PhysicsWorld::WriteBack() {
       continue;
     }
     // A parent written back earlier drags this transform along: put it back where the body is.
-    if (!b.body->isActive() && t->version() == b.seenVersion) continue;
+    if (asleep && t->version() == b.seenVersion) {
+      b.checkedAsleep = true;
+      continue;
+    }
     btVector3 w = b.body->getAngularVelocity();
     const float maxW = rb->maxAngularVelocity();
     if (maxW > 0 && w.length2() > maxW * maxW) b.body->setAngularVelocity(w * (maxW / w.length()));

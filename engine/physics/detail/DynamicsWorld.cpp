@@ -10,6 +10,7 @@
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/detail/KeySort.h"
 #include "engine/physics/detail/SweepReach.h"
 
 namespace engine {
@@ -74,13 +75,6 @@ int IslandOf(const btTypedConstraint* joint) {
   return a.getIslandTag() >= 0 ? a.getIslandTag() : b.getIslandTag();
 }
 
-// Bullet's order of the joints: by island (its own sort, so ties fall the same way).
-struct ByIsland {
-  bool operator()(const btTypedConstraint* lhs, const btTypedConstraint* rhs) const {
-    return IslandOf(lhs) < IslandOf(rhs);
-  }
-};
-
 bool Sweeps(const btRigidBody* body, btScalar squareMotion, const btDispatcherInfo& info) {
   return info.m_useContinuous && body->getCcdSquareMotionThreshold() &&
          body->getCcdSquareMotionThreshold() < squareMotion &&
@@ -120,7 +114,7 @@ void DynamicsWorld::saveKinematicState(btScalar timeStep) {
 
 void DynamicsWorld::IslandSolver::Setup(btConstraintSolver* solver, btDispatcher* dispatcher,
                                         btContactSolverInfo* info, btIDebugDraw* debugDrawer,
-                                        btTypedConstraint** sorted, int count) {
+                                        btTypedConstraint** sorted, const int* islands, int count) {
   solver_ = solver;
   dispatcher_ = dispatcher;
   info_ = info;
@@ -133,7 +127,7 @@ void DynamicsWorld::IslandSolver::Setup(btConstraintSolver* solver, btDispatcher
   // Sorted by island, so each island's joints lie together.
   joints_.clear();
   for (int i = 0; i < count; ++i) {
-    const int island = IslandOf(sorted[i]);
+    const int island = islands[i];
     if (island < 0) continue;
     if (static_cast<size_t>(island) >= joints_.size())
       joints_.resize(static_cast<size_t>(island) + 1, {-1, 0});
@@ -182,12 +176,14 @@ void DynamicsWorld::IslandSolver::SolveBatch() {
 }
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
-  m_sortedConstraints.resize(m_constraints.size());
-  for (int i = 0; i < getNumConstraints(); ++i) m_sortedConstraints[i] = m_constraints[i];
-  m_sortedConstraints.quickSort(ByIsland());
-  btTypedConstraint** sorted = getNumConstraints() ? &m_sortedConstraints[0] : nullptr;
-  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(), sorted,
-                 m_sortedConstraints.size());
+  // Bullet's sort of the joints by island, on the islands read once.
+  const int count = getNumConstraints();
+  jointIslands_.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    jointIslands_[static_cast<size_t>(i)] = IslandOf(m_constraints[i]);
+  jointOrder_.Sort(count ? &m_constraints[0] : nullptr, jointIslands_.data(), count);
+  islands_.Setup(m_constraintSolver, getDispatcher(), &solverInfo, getDebugDrawer(),
+                 jointOrder_.sorted(), jointOrder_.sortedKeys(), count);
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
   m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
   islands_.SolveBatch();

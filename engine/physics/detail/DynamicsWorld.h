@@ -17,7 +17,9 @@
 // Bullet finds an island's joints by searching the whole sorted list of joints, once for every
 // awake island: with a few ragdolls lying about, in islands of their own, that search cost more
 // than the hand-over. Here a table made once a step finds them; the islands, their order and
-// what each hands the solver are Bullet's.
+// what each hands the solver are Bullet's. The joints are sorted by island with Bullet's own
+// quick sort, their islands read once instead of at every comparison, and sorted again only when
+// the joints or their islands changed since the last step (KeySort.h).
 //
 // Continuous collision sweeps a sphere along a fast body's step, twice a step (the predictive
 // contacts, then the clamped integration). Bullet runs an iterated time of impact against every
@@ -33,6 +35,8 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include "engine/physics/detail/KeySort.h"
 
 namespace engine {
 
@@ -70,7 +74,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   class IslandSolver : public btSimulationIslandManager::IslandCallback {
    public:
     void Setup(btConstraintSolver* solver, btDispatcher* dispatcher, btContactSolverInfo* info,
-               btIDebugDraw* debugDrawer, btTypedConstraint** sorted, int count);
+               btIDebugDraw* debugDrawer, btTypedConstraint** sorted, const int* islands,
+               int count);
     void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                        int numManifolds, int islandId) override;
     void SolveBatch();
@@ -89,6 +94,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     btAlignedObjectArray<btTypedConstraint*> constraints_;
   };
   IslandSolver islands_;
+  // The joints' islands in list order, and the joints sorted by them.
+  std::vector<int> jointIslands_;
+  KeyOrder<btTypedConstraint*> jointOrder_;
 
   // A kinematic body's last still step: the pose it stood at and the speeds Bullet worked out
   // for it, by its place in the object list (a moved body or a new one simply misses).

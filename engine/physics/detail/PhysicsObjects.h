@@ -68,7 +68,10 @@ struct RigidbodyImpl {
   std::uint64_t seenOwnMoves = 0;
   btTransform lastFinitePose = btTransform::getIdentity();  // centre of mass, as Bullet has it
   bool warnedNotFinite = false;                             // put back once
-  bool warnedBadValue = false;                              // given a value that is not finite
+  // Found asleep, finite and where its transform is at the last write-back, and in the world
+  // since: until it wakes nothing but a wake-up moves it or gives it speed.
+  bool checkedAsleep = false;
+  bool warnedBadValue = false;  // given a value that is not finite
   glm::vec3 preStepVelocity{0.0f};
   bool hasPendingVelocity = false;  // set before the body joined the simulation
   glm::vec3 pendingVelocity{0.0f};

@@ -73,6 +73,9 @@ class PhysicsWorld : public WorldSystem {
   void SetGravity(const glm::vec3& g);
   int solverIterations() const { return solverIterations_; }
   void SetSolverIterations(int n);
+  // Whether the contact pass keeps what a still manifold named (on); off walks every manifold's
+  // points each step, as a check that both give the same events.
+  void SetKeepStillContacts(bool keep) { keepStillContacts_ = keep; }
   void IgnoreCollision(Collider* a, Collider* b, bool ignore);
   bool GetIgnoreCollision(const Collider* a, const Collider* b) const;
   void IgnoreLayerCollision(int l1, int l2, bool ignore);
@@ -158,6 +161,32 @@ class PhysicsWorld : public WorldSystem {
     bool trigger = false;
   };
   std::unordered_map<ColliderPair, PairState, ColliderPairHash> pairs_;
+  // A manifold between two objects that both lie still (asleep or static) keeps its points from
+  // one step to the next: Bullet neither tests nor solves it. The pairs such a manifold named in
+  // a step that raised no event are kept, and the next step, when nothing it depends on moved,
+  // marks them seen again without walking the points. By the manifold's place in Bullet's list.
+  struct StillManifold {
+    const btPersistentManifold* manifold = nullptr;
+    const btCollisionObject* body0 = nullptr;
+    const btCollisionObject* body1 = nullptr;
+    int points = 0;
+    std::uint64_t step = ~std::uint64_t{0};  // the step of that walk
+    std::uint64_t filterVersion = 0;
+    std::uint64_t contactsVersion = 0;
+    float dt = 0.0f;
+    glm::vec3 v0{0.0f};
+    glm::vec3 v1{0.0f};
+    bool trigger = false;
+    int count = 0;
+    PairState* pairs[4] = {};  // one for each run of points naming the same two colliders
+  };
+  // Marks the pairs seen again when the memo still holds for the manifold; false when it does
+  // not, or a pair already has an event this step (the walk then decides).
+  bool RemarkStill(StillManifold& memo, const btPersistentManifold* m, int points);
+  std::vector<StillManifold> stillManifolds_;
+  // Moves on whenever a pair's entry may go or the objects' pairs or filters change.
+  std::uint64_t contactsVersion_ = 0;
+  bool keepStillContacts_ = true;
   std::vector<PendingEvent> events_;
   std::vector<PendingEvent> exitsFromRemoval_;
 

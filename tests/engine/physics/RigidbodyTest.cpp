@@ -208,6 +208,29 @@ TEST_F(RigidbodyTest, ChildBodyUnderAMovingBodyKeepsItsOwnPose) {
   EXPECT_NEAR(rb->position().x, 3.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, SleepingChildBodyStaysPutWhenItsParentWakesAndMoves) {
+  auto* parent = Body(Sphere("Parent", {0, 10, 0}, 0.5f, 1.0f));
+  parent->SetUseGravity(false);
+  engine::GameObject* child = tw.New("Child", parent->transform());
+  child->transform()->SetLocalPosition({3, 0, 0});
+  child->AddComponent<engine::SphereCollider>();
+  auto* rb = child->AddComponent<engine::Rigidbody>();
+  rb->SetUseGravity(false);
+  tw.Steps(2);
+  parent->Sleep();
+  rb->Sleep();
+  tw.Steps(10);  // both lie asleep a while
+  ASSERT_TRUE(rb->IsSleeping());
+  parent->SetVelocity({0, -2, 1});
+  tw.Steps(10);
+  // The parent moved off; the child, still asleep, is where it fell asleep in the world.
+  EXPECT_LT(parent->transform()->position().y, 9.8f);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_NEAR(child->transform()->position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(child->transform()->position().y, 10.0f, 1e-4f);
+  EXPECT_NEAR(child->transform()->position().z, 0.0f, 1e-4f);
+}
+
 struct StepCase {
   float fixedStep;
   float frame;
