@@ -99,7 +99,7 @@ int detail::NextSystemTypeId() {
 void World::AddSystemInternal(int typeId, std::unique_ptr<WorldSystem> s, std::uint16_t hooks) {
   WorldSystem* raw = s.get();
   systems_.push_back(std::move(s));
-  systemHooks_.emplace_back(raw, hooks);
+  raw->hooks_ = hooks;
   const auto id = static_cast<size_t>(typeId);
   if (systemsById_.size() <= id) systemsById_.resize(id + 1, nullptr);
   systemsById_[id] = raw;
@@ -119,13 +119,9 @@ void World::InsertOrdered(WorldSystem* s) {
       orderedSystems_.begin(), orderedSystems_.end(),
       [](const WorldSystem* a, const WorldSystem* b) { return a->order() < b->order(); });
   for (auto& list : hookSystems_) list.clear();
-  for (WorldSystem* system : orderedSystems_) {
-    const auto it = std::find_if(systemHooks_.begin(), systemHooks_.end(),
-                                 [system](const auto& e) { return e.first == system; });
-    const std::uint16_t hooks = it != systemHooks_.end() ? it->second : 0xffff;
+  for (WorldSystem* system : orderedSystems_)
     for (int h = 0; h < detail::kSystemHooks; ++h)
-      if (hooks & (1u << h)) hookSystems_[h].push_back(system);
-  }
+      if (system->hooks_ & (1u << h)) hookSystems_[h].push_back(system);
 }
 
 template <class Fn>

@@ -37,6 +37,10 @@ class WorldSystem {
   virtual void EndFrame() {}                       // 10: after end-of-frame routines and destroys
   virtual void OnSceneUnloading(Scene& /*scene*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}  // the application left or came back
+
+ private:
+  friend class World;
+  std::uint16_t hooks_ = 0xffff;  // the frame hooks its type overrides, set when it is added
 };
 
 namespace detail {
@@ -54,8 +58,8 @@ enum SystemHook : int {
   kEndFrameHook,
   kSystemHooks,
 };
-// True when S's hook is still WorldSystem's own empty one. A hook that cannot be named from here
-// (hidden, overloaded) counts as overridden, so it is called.
+// The hooks S overrides, as bits: one still WorldSystem's own empty hook is left out. A hook that
+// cannot be named from here (hidden, overloaded) counts as overridden, so it is called.
 template <class S>
 constexpr std::uint16_t OverriddenHooks() {
   std::uint16_t bits = 0;
@@ -239,9 +243,8 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;  // in the order they were made
   std::vector<WorldSystem*> systemsById_;              // by detail::SystemTypeId
   std::vector<WorldSystem*> orderedSystems_;
-  std::vector<std::pair<WorldSystem*, std::uint16_t>> systemHooks_;  // the hooks each overrides
-  std::vector<WorldSystem*> hookSystems_[detail::kSystemHooks];      // orderedSystems_ by hook
-  int systemWalks_ = 0;                                              // hooks running now
+  std::vector<WorldSystem*> hookSystems_[detail::kSystemHooks];  // orderedSystems_ by hook
+  int systemWalks_ = 0;                                          // hooks running now
   std::vector<WorldSystem*> joiningSystems_;  // made during one, in the order they were made
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
