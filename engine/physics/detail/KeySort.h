@@ -42,7 +42,7 @@ class KeyOrder {
  public:
   void Sort(const T* items, const int* keys, int count) {
     const auto n = static_cast<size_t>(count);
-    if (known_ && n == items_.size() && std::equal(items, items + n, items_.begin()) &&
+    if (n == items_.size() && std::equal(items, items + n, items_.begin()) &&
         std::equal(keys, keys + n, keys_.begin()))
       return;
     items_.assign(items, items + n);
@@ -50,14 +50,12 @@ class KeyOrder {
     sorted_ = items_;
     sortedKeys_ = keys_;
     QuickSortByKey(sortedKeys_.data(), sorted_.data(), count);
-    known_ = true;
   }
   T* sorted() { return sorted_.empty() ? nullptr : sorted_.data(); }
   const int* sortedKeys() const { return sortedKeys_.data(); }
 
  private:
-  bool known_ = false;
-  std::vector<T> items_;  // the last call's list and keys
+  std::vector<T> items_;  // the last call's list and keys (none before the first)
   std::vector<int> keys_;
   std::vector<T> sorted_;
   std::vector<int> sortedKeys_;
