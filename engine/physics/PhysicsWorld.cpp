@@ -196,8 +196,8 @@ void PhysicsWorld::SyncFromScene() {
   std::vector<Collider*> rescaled;
   for (Collider* c : statics_) {
     ColliderImpl& ci = *c->impl();
-    if (const int layer = c->gameObject()->layer(); layersMoved && layer != ci.layer) {
-      ci.layer = layer;
+    if (layersMoved && c->gameObject()->layer() != ci.layer) {
+      ci.layer = c->gameObject()->layer();
       ++filterVersion_;
       Refilter(ci.object.get());
     }
