@@ -57,10 +57,7 @@ bool PhysicsWorld::PairAllowed(const btCollisionObject* o0, const btCollisionObj
       for (const Collider* b : p1->colliders) mayTouch = mayTouch || CollidersMayTouch(a, b);
     if (!mayTouch) return false;
   }
-  if (p0->body && p1->body)
-    for (const auto& [other, joints] : p0->body->excludedWith)
-      if (other == p1->body->owner) return false;
-  return true;
+  return !(p0->body && p1->body && p0->body->Excludes(p1->body->owner));
 }
 
 void PhysicsWorld::Refilter(btCollisionObject* obj) {

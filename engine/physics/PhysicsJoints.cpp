@@ -84,10 +84,9 @@ void PhysicsWorld::DestroyConstraint(Joint* j) {
   ji.constraint.reset();
   if (ji.excludes && ji.a && ji.b) {
     auto drop = [](const Rigidbody* x, const Rigidbody* y) {
-      auto& excluded = x->impl()->excludedWith;
-      auto it = std::find_if(excluded.begin(), excluded.end(),
-                             [y](const auto& e) { return e.first == y; });
-      if (it != excluded.end() && --it->second <= 0) excluded.erase(it);
+      RigidbodyImpl& xi = *x->impl();
+      auto it = xi.ExclusionWith(y);
+      if (it != xi.excludedWith.end() && --it->second <= 0) xi.excludedWith.erase(it);
     };
     drop(ji.a, ji.b);
     drop(ji.b, ji.a);
@@ -188,13 +187,12 @@ bool PhysicsWorld::BuildJoint(Joint* j) {
   ji.excludes = b && !j->enableCollision();
   if (ji.excludes) {
     auto add = [](const Rigidbody* x, const Rigidbody* y) {
-      auto& excluded = x->impl()->excludedWith;
-      auto it = std::find_if(excluded.begin(), excluded.end(),
-                             [y](const auto& e) { return e.first == y; });
-      if (it != excluded.end()) {
+      RigidbodyImpl& xi = *x->impl();
+      auto it = xi.ExclusionWith(y);
+      if (it != xi.excludedWith.end()) {
         ++it->second;
       } else {
-        excluded.emplace_back(y, 1);
+        xi.excludedWith.emplace_back(y, 1);
       }
     };
     add(a, b);

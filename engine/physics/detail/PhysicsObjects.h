@@ -3,6 +3,7 @@
 // What the physics keeps behind each component: the Bullet objects of bodies, colliders and
 // joints, and the pairs and events of contacts. Private to engine/physics.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -86,6 +87,12 @@ struct RigidbodyImpl {
   // such joints join the two (two joints may join one pair); kept on both bodies. A few at most,
   // and the pair filter reads them for every pair of parts that may touch.
   std::vector<std::pair<const Rigidbody*, int>> excludedWith;
+  // The entry for `other` in excludedWith, or its end.
+  auto ExclusionWith(const Rigidbody* other) {
+    return std::find_if(excludedWith.begin(), excludedWith.end(),
+                        [other](const auto& e) { return e.first == other; });
+  }
+  bool Excludes(const Rigidbody* other) { return ExclusionWith(other) != excludedWith.end(); }
 };
 
 struct JointImpl {
