@@ -33,4 +33,13 @@ engine::GameObject* AddPartVisual(engine::GameObject* part, Shape shape, glm::ve
   return look;
 }
 
+engine::MeshRenderer* Solid(engine::GameObject* parent, const char* name,
+                            engine::PrimitiveType type, glm::vec3 at, glm::vec3 scale,
+                            glm::vec4 color) {
+  engine::GameObject* go = engine::NewGameObject(name, parent->transform());
+  go->transform()->SetLocalPosition(at);
+  go->transform()->SetLocalScale(scale);
+  return engine::MeshRenderer::Add(go, type, color);
+}
+
 }  // namespace content

@@ -53,14 +53,6 @@ class SlowMotionSwitch : public engine::Component {
   void OnDestroy() override { engine::Time::SetTimeScale(1.0f); }
 };
 
-engine::MeshRenderer* Solid(GameObject* parent, const char* name, PrimitiveType type, glm::vec3 at,
-                            glm::vec3 scale, glm::vec4 color) {
-  GameObject* go = engine::NewGameObject(name, parent->transform());
-  go->transform()->SetLocalPosition(at);
-  go->transform()->SetLocalScale(scale);
-  return engine::MeshRenderer::Add(go, type, color);
-}
-
 const engine::Prefab* BallTemplate() {
   static const engine::Prefab* prefab =
       engine::RegisterPrefab("SandboxBall", [](engine::Transform* parent) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Builders.h"
+#include "content/Visuals.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/canvas/WorldText.h"
 #include "engine/core/GameObject.h"
@@ -109,14 +110,6 @@ std::shared_ptr<engine::Texture> GroundTexture() {
   }
   tex->Apply();
   return tex;
-}
-
-engine::MeshRenderer* Solid(GameObject* parent, const char* name, PrimitiveType type, glm::vec3 at,
-                            glm::vec3 scale, glm::vec4 color) {
-  GameObject* go = engine::NewGameObject(name, parent->transform());
-  go->transform()->SetLocalPosition(at);
-  go->transform()->SetLocalScale(scale);
-  return engine::MeshRenderer::Add(go, type, color);
 }
 
 glm::vec4 Shade(glm::vec4 c, float k) {

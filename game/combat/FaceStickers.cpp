@@ -1,9 +1,6 @@
 #include "game/combat/FaceStickers.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/canvas/RectTransform.h"
@@ -14,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/FacePlacement.h"
 #include "game/combat/Vorn_DollController.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 
@@ -111,10 +109,8 @@ void FaceStickers::Place(const Sticker& s) const {
   float radius = headRadius;
   if (const auto* sphere = headT->gameObject()->GetComponent<engine::SphereCollider>())
     radius = sphere->radius();
-  const glm::vec3 camUp = cam->transform()->up();
   const glm::vec2 c(centre);
-  const float pixelRadius =
-      glm::length(glm::vec2(cam->WorldToScreenPoint(faceT->position() + camUp * radius)) - c);
+  const float pixelRadius = HeadPixelRadius(*cam, faceT->position(), c, radius);
 
   // Look toward the opponent: the features sit on that side of the head.
   float facing = 0.0f;
@@ -129,18 +125,8 @@ void FaceStickers::Place(const Sticker& s) const {
     }
   }
 
-  // Turn with the head: its up axis as the picture shows it.
-  float angle = 0.0f;
-  const glm::vec2 up =
-      glm::vec2(cam->WorldToScreenPoint(faceT->position() + headT->up() * radius)) - c;
-  if (glm::length(up) > 0.35f * pixelRadius) angle = std::atan2(-up.x, up.y);
-
-  const float canvasScale = std::max(1e-4f, transform()->lossyScale().x);
-  const float across = 2.0f * pixelRadius / canvasScale / 100.0f;
-  anchor->transform()->SetPosition(glm::vec3(c.x + facing * 0.28f * pixelRadius, c.y, 0.0f));
-  anchor->transform()->SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
-  anchor->transform()->SetLocalScale(
-      glm::vec3(across * (facing != 0.0f ? 0.82f : 1.0f), across, 1.0f));
+  LayFaceSticker(*anchor->transform(), *transform(), *cam, faceT->position(), headT, radius, c,
+                 pixelRadius, facing);
 }
 
 }  // namespace game

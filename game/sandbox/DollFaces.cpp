@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/combat/FaceController.h"
+#include "game/combat/FacePlacement.h"
 
 namespace game {
 
@@ -55,27 +56,14 @@ void DollFaces::OnBeforeRender() {
             head ? head->gameObject()->GetComponent<engine::SphereCollider>() : nullptr)
       radius = sphere->radius();
     const glm::vec2 c(centre);
-    const glm::vec3 camUp = cam->transform()->up();
-    const float pixelRadius = glm::length(
-        glm::vec2(cam->WorldToScreenPoint(face->transform()->position() + camUp * radius)) - c);
+    const float pixelRadius = HeadPixelRadius(*cam, face->transform()->position(), c, radius);
     // The features sit on the side the doll faces, and turn with the head.
     const glm::vec3 forward = face->transform()->root()->forward();
     const float dx =
         cam->WorldToScreenPoint(face->transform()->position() + forward * radius).x - c.x;
     const float facing = std::fabs(dx) > 0.3f * pixelRadius ? (dx > 0.0f ? 1.0f : -1.0f) : 0.0f;
-    float angle = 0.0f;
-    if (head) {
-      const glm::vec2 up =
-          glm::vec2(cam->WorldToScreenPoint(face->transform()->position() + head->up() * radius)) -
-          c;
-      if (glm::length(up) > 0.35f * pixelRadius) angle = std::atan2(-up.x, up.y);
-    }
-    const float canvasScale = std::max(1e-4f, transform()->lossyScale().x);
-    const float across = 2.0f * pixelRadius / canvasScale / 100.0f;
-    anchor->transform()->SetPosition(glm::vec3(c.x + facing * 0.28f * pixelRadius, c.y, 0.0f));
-    anchor->transform()->SetRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
-    anchor->transform()->SetLocalScale(
-        glm::vec3(across * (facing != 0.0f ? 0.82f : 1.0f), across, 1.0f));
+    LayFaceSticker(*anchor->transform(), *transform(), *cam, face->transform()->position(), head,
+                   radius, c, pixelRadius, facing);
   }
 }
 
