@@ -104,8 +104,9 @@ engine::Routine UI_Vorn_FinalWindow::RewardFill_Coroutine(float newProgress) {
   fillRunning_ = true;
   engine::Ref<engine::Image> fill = rewardWeaponFill;
   while (fill && fill->fillAmount() < target) {
-    fill->SetFillAmount(fill->fillAmount() +
-                        engine::Time::fixedDeltaTime() * speedGiftAccumulation);
+    // The last step stops at the target, so the label never reads more than was earned.
+    fill->SetFillAmount(std::min(
+        target, fill->fillAmount() + engine::Time::fixedDeltaTime() * speedGiftAccumulation));
     if (rewardWeaponProgressLabel) rewardWeaponProgressLabel->text = Percent(fill->fillAmount());
     co_await engine::WaitForFixedUpdate();
   }

@@ -169,6 +169,28 @@ TEST_F(ResultWindowTest, WeaponProgressTable) {
   }
 }
 
+// The bar fills in steps of one physics step; it must come to rest on the progress earned,
+// not a step past it.
+TEST_F(ResultWindowTest, TheBarStopsOnTheProgressEarned) {
+  struct Case {
+    int progressBefore;  // of 250 for the next weapon; the victory adds 100
+    float fill;
+    const char* label;
+  };
+  for (const Case c : {Case{110, 0.84f, "84%"}, Case{20, 0.48f, "48%"}, Case{0, 0.4f, "40%"}}) {
+    SCOPED_TRACE(c.progressBefore);
+    Row t;
+    t.MakeWindow(false);
+    t.tw.Frames(2);
+    t.gm->playerData.experienceProgress = c.progressBefore;
+    t.window->OnVictory();
+    t.tw.Seconds(2.0);
+    ASSERT_FALSE(t.window->fillRunning());
+    EXPECT_FLOAT_EQ(t.window->rewardWeaponFill->fillAmount(), c.fill);
+    EXPECT_EQ(t.window->rewardWeaponProgressLabel->text, c.label);
+  }
+}
+
 TEST_F(ResultWindowTest, TheRefusalComesAfterTwoSecondsOfGameTime) {
   MakeWindow();
   MakeResurrection();
