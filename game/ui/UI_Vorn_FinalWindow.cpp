@@ -76,7 +76,14 @@ void UI_Vorn_FinalWindow::OnVictory() {
     if (rewardLabelVictory) rewardLabelVictory->text = Money(award);
   }
   gameObject()->SetActive(true);
+  victoryOpen_ = true;
   if (!offer) ContinueVictoryAction(1);
+}
+
+void UI_Vorn_FinalWindow::OnApplicationQuit() {
+  if (!victoryOpen_ || booked_ > 0) return;
+  engine::Log::Info("UI_Vorn_FinalWindow: quitting with the offer open; the victory is booked");
+  ContinueVictoryAction(1);
 }
 
 void UI_Vorn_FinalWindow::ContinueVictoryAction(std::int32_t rewardMultiplier) {
