@@ -153,7 +153,9 @@ game::UI_ChangeCharacterPlayer* BuildCharacterWindow(GameObject* parent) {
 game::UI_YesNoMessageBox* BuildMessageBox(GameObject* parent) {
   GameObject* root = k::WindowRoot("YesNoMessageBox", parent, 0.6f);
   auto* box = root->AddComponent<game::UI_YesNoMessageBox>();
-  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f);
+  // Opaque: it sits right over the shop's title, which otherwise shows through as a ghost.
+  GameObject* panel =
+      k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f, glm::vec4(glm::vec3(k::kPanel), 1.0f));
   k::Icon(panel, "Sign", kTop, {0.0f, -40.0f}, {120.0f, 120.0f}, Icon(IconShape::AdSign),
           k::kAdButton);
   k::Text(panel, "Question", kTop, {0.0f, -170.0f}, {700.0f, 110.0f},
