@@ -153,7 +153,9 @@ game::UI_ChangeCharacterPlayer* BuildCharacterWindow(GameObject* parent) {
 game::UI_YesNoMessageBox* BuildMessageBox(GameObject* parent) {
   GameObject* root = k::WindowRoot("YesNoMessageBox", parent, 0.6f);
   auto* box = root->AddComponent<game::UI_YesNoMessageBox>();
-  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f);
+  // Opaque: it sits right over the shop's title, which otherwise shows through as a ghost.
+  GameObject* panel =
+      k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f, glm::vec4(glm::vec3(k::kPanel), 1.0f));
   k::Icon(panel, "Sign", kTop, {0.0f, -40.0f}, {120.0f, 120.0f}, Icon(IconShape::AdSign),
           k::kAdButton);
   k::Text(panel, "Question", kTop, {0.0f, -170.0f}, {700.0f, 110.0f},
@@ -181,16 +183,17 @@ UpgradeCard Upgrade(GameObject* panel, const char* name, float x, IconShape icon
                     const char* caption) {
   UpgradeCard card{};
   GameObject* go = k::At(name, panel, kTop, {x, -200.0f}, {400.0f, 560.0f});
-  engine::Image* back =
-      ui::Picture(go, engine::Sprites::RoundedPanel(32), kCard, engine::Image::Type::Sliced, true);
+  ui::Picture(go, engine::Sprites::RoundedPanel(32), kCard, engine::Image::Type::Sliced, true);
   card.button = go->AddComponent<engine::Button>();
-  card.button->targetGraphic = back;
   k::Text(go, "Caption", kTop, {0.0f, -20.0f}, {360.0f, 80.0f}, caption, 56.0f, k::kFaint);
   k::Icon(go, "Icon", kTop, {0.0f, -110.0f}, {200.0f, 200.0f}, Icon(icon), tint);
   card.level =
       k::Text(go, "Level", kTop, {0.0f, -320.0f}, {360.0f, 80.0f}, "Lvl. 0", 60.0f, k::kWhite);
   GameObject* priceTag = k::At("PriceTag", go, kBottom, {0.0f, 24.0f}, {340.0f, 110.0f});
-  ui::Picture(priceTag, engine::Sprites::RoundedPanel(28), k::kMain, engine::Image::Type::Sliced);
+  // The price plate is what looks pressable, so it is what greys out when the upgrade cannot
+  // be had (the whole card still takes the press).
+  card.button->targetGraphic = ui::Picture(priceTag, engine::Sprites::RoundedPanel(28), k::kMain,
+                                           engine::Image::Type::Sliced);
   card.price =
       k::Text(priceTag, "Price", kCentre, {0.0f, 0.0f}, {320.0f, 110.0f}, "1$", 72.0f, k::kWhite);
   card.adSign = k::Icon(priceTag, "AdSign", kCentre, {0.0f, 0.0f}, {96.0f, 96.0f},

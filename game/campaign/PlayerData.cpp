@@ -62,11 +62,12 @@ std::string Stamp() {
 
 // A profile that cannot be read is kept beside the store before a fresh one replaces it, so
 // that nothing a player earned is thrown away without a trace.
-void KeepDamaged(const std::string& key, const std::string& text, const std::string& fault) {
+void KeepDamaged(const std::string& key, const std::string& text, const std::string& fault,
+                 const std::string& outcome = "starting afresh") {
   const std::filesystem::path& store = engine::Prefs::filePath();
   if (store.empty()) {
     engine::Log::Warning("PlayerData: the stored profile is damaged (" + fault +
-                         "); the store has no data directory to keep it in; starting afresh");
+                         "); the store has no data directory to keep it in; " + outcome);
     return;
   }
   const std::string base = key + ".damaged-" + Stamp();
@@ -87,11 +88,40 @@ void KeepDamaged(const std::string& key, const std::string& text, const std::str
   out.flush();
   if (!out) {
     engine::Log::Warning("PlayerData: the stored profile is damaged (" + fault +
-                         ") and could not be kept in " + kept.string() + "; starting afresh");
+                         ") and could not be kept in " + kept.string() + "; " + outcome);
     return;
   }
   engine::Log::Warning("PlayerData: the stored profile is damaged (" + fault + "); kept in " +
-                       kept.string() + "; starting afresh");
+                       kept.string() + "; " + outcome);
+}
+
+// Values no play can lead to, in a record that reads otherwise: health or damage at or below
+// zero would lose every fight from its first blow, and a negative upgrade count makes the
+// next upgrade pay the player. Each goes back to its fresh value; the rest of the record stays.
+std::string RepairImpossible(PlayerData& p) {
+  const PlayerData fresh;
+  std::string what;
+  auto note = [&what](const char* name) {
+    if (!what.empty()) what += ", ";
+    what += name;
+  };
+  if (!(p.maxHP > 0.0f)) {
+    p.maxHP = fresh.maxHP;
+    note("\"maxHP\"");
+  }
+  if (!(p.damage > 0.0f)) {
+    p.damage = fresh.damage;
+    note("\"damage\"");
+  }
+  if (p.indexUpHP < 0) {
+    p.indexUpHP = fresh.indexUpHP;
+    note("\"indexUpHP\"");
+  }
+  if (p.indexUpDamage < 0) {
+    p.indexUpDamage = fresh.indexUpDamage;
+    note("\"indexUpDamage\"");
+  }
+  return what;
 }
 
 }  // namespace
@@ -213,7 +243,13 @@ void PlayerData::LoadData(std::string_view loadKey, const InitPlayerData* initDa
     if (std::optional<PlayerData> stored = FromJson(text, initData, &fault)) {
       PlayerData record = std::move(*stored);
       if (record.key.empty()) record.key = k;
+      const std::string repaired = RepairImpossible(record);
       Copy(record);
+      if (!repaired.empty()) {
+        KeepDamaged(k, text, repaired + " out of range",
+                    "those values start afresh, the rest is kept");
+        SaveData();
+      }
       return;
     }
     KeepDamaged(k, text, fault);

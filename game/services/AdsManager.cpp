@@ -156,12 +156,18 @@ void AdsManager::ShowInterstitial() {
   // The cooldown keeps full-screen advertisements apart.
   if (!canShowInter) return;
   engine::sdk::AdNetwork& network = engine::sdk::Ads();
-  if (network.IsReady(AdKind::Interstitial, interstitialId))
+  if (network.IsReady(AdKind::Interstitial, interstitialId)) {
+    // The result window asks for the rewarded one right after this; the card on screen must
+    // not hide that one is loaded and waiting.
+    rewardedWaitingUnderInter_ = network.IsReady(AdKind::Rewarded, rewardedId);
+    interOnScreen_ = true;
     network.Show(AdKind::Interstitial, interstitialId);
+  }
 }
 
 bool AdsManager::IsLoadReward() {
-  return engine::sdk::Ads().IsReady(AdKind::Rewarded, rewardedId);
+  return engine::sdk::Ads().IsReady(AdKind::Rewarded, rewardedId) ||
+         (interOnScreen_ && rewardedWaitingUnderInter_);
 }
 
 void AdsManager::SetRewardAction(std::function<void()> rewardAction,
@@ -201,10 +207,12 @@ void AdsManager::OnInterstitialFailedEvent() {
 }
 
 void AdsManager::InterstitialFailedToDisplayEvent() {
+  interOnScreen_ = false;
   LoadInterstitial();
 }
 
 void AdsManager::OnInterstitialDismissedEvent() {
+  interOnScreen_ = false;
   LoadInterstitial();
   engine::Time::SetTimeScale(1.0f);
   RestartInterCooldown();

@@ -76,7 +76,14 @@ void UI_Vorn_FinalWindow::OnVictory() {
     if (rewardLabelVictory) rewardLabelVictory->text = Money(award);
   }
   gameObject()->SetActive(true);
+  victoryOpen_ = true;
   if (!offer) ContinueVictoryAction(1);
+}
+
+void UI_Vorn_FinalWindow::OnApplicationQuit() {
+  if (!victoryOpen_ || booked_ > 0) return;
+  engine::Log::Info("UI_Vorn_FinalWindow: quitting with the offer open; the victory is booked");
+  ContinueVictoryAction(1);
 }
 
 void UI_Vorn_FinalWindow::ContinueVictoryAction(std::int32_t rewardMultiplier) {
@@ -104,8 +111,9 @@ engine::Routine UI_Vorn_FinalWindow::RewardFill_Coroutine(float newProgress) {
   fillRunning_ = true;
   engine::Ref<engine::Image> fill = rewardWeaponFill;
   while (fill && fill->fillAmount() < target) {
-    fill->SetFillAmount(fill->fillAmount() +
-                        engine::Time::fixedDeltaTime() * speedGiftAccumulation);
+    // The last step stops at the target, so the label never reads more than was earned.
+    fill->SetFillAmount(std::min(
+        target, fill->fillAmount() + engine::Time::fixedDeltaTime() * speedGiftAccumulation));
     if (rewardWeaponProgressLabel) rewardWeaponProgressLabel->text = Percent(fill->fillAmount());
     co_await engine::WaitForFixedUpdate();
   }

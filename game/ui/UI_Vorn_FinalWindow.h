@@ -46,6 +46,10 @@ class UI_Vorn_FinalWindow : public engine::Component {
   void Continue();
   void Restart();
 
+  // A victory still waiting on its offer when the game quits is booked as a refusal would
+  // book it, so that quitting at the offer (or during its advertisement) loses no win.
+  void OnApplicationQuit() override;
+
   // What the window did this level, for tests and the pilot.
   int victoriesBooked() const { return booked_; }
   bool weaponEarned() const { return weaponEarned_; }
@@ -55,6 +59,7 @@ class UI_Vorn_FinalWindow : public engine::Component {
   engine::Routine RewardFill_Coroutine(float newProgress);
 
   int booked_ = 0;
+  bool victoryOpen_ = false;
   bool weaponEarned_ = false;
   bool fillRunning_ = false;
 };

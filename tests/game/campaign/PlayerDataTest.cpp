@@ -136,6 +136,65 @@ TEST(PlayerDataTest, DamagedTextIsKeptBesideTheStoreAndAFreshProfileStarts) {
   }
 }
 
+// A record that reads but holds what no play leads to: the impossible value starts afresh,
+// everything else the player earned stays, and the text as it was is kept beside the store.
+TEST(PlayerDataTest, ImpossibleValuesStartAfreshAndTheRestOfTheRecordIsKept) {
+  struct Case {
+    const char* field;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"maxHP", "-10.0"}, {"maxHP", "0.0"},     {"damage", "0.0"},
+      {"damage", "-3.5"}, {"indexUpHP", "-20"}, {"indexUpDamage", "-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.stored);
+    vorn_test::TestWorld tw;
+    TempDir dir;
+    engine::Prefs::Open(dir.path());
+    const std::string text =
+        std::string(R"({"key":"PlayerData","coins":721,"maxHP":126.0,)") +
+        R"("damage":37.0,"indexUpHP":13,"indexUpDamage":12,)" +
+        R"("lastCompletedMission":0,"lastCompletedLevel":4,"experience":660,)" +
+        R"("indexLastCompletedWeapon":2,"indexesUnlockedWeapons":[0,1],")" + c.field +
+        "\":" + c.stored + "}";
+    engine::Prefs::SetString("PlayerData", text);
+    InitPlayerData init;
+    PlayerData p;
+    p.LoadData("PlayerData", &init);
+    const PlayerData fresh;
+    const std::string field = c.field;
+    EXPECT_FLOAT_EQ(p.maxHP, field == "maxHP" ? fresh.maxHP : 126.0f);
+    EXPECT_FLOAT_EQ(p.damage, field == "damage" ? fresh.damage : 37.0f);
+    EXPECT_EQ(p.indexUpHP, field == "indexUpHP" ? 0 : 13);
+    EXPECT_EQ(p.indexUpDamage, field == "indexUpDamage" ? 0 : 12);
+    EXPECT_EQ(p.coins, 721);
+    EXPECT_EQ(p.lastCompletedLevel, 4);
+    EXPECT_EQ(p.experience, 660);
+    EXPECT_EQ(p.indexLastCompletedWeapon, 2);
+    EXPECT_EQ(p.indexesUnlockedWeapons, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(engine::Prefs::GetString("PlayerData"), p.ToJson()) << "the mended record saved";
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().filename().string().rfind("PlayerData.damaged-", 0) == 0) {
+        ++kept;
+        EXPECT_EQ(Slurp(entry.path()), text);
+      }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(tw.log().Count(engine::LogLevel::Warning, std::string("\"") + c.field + "\""), 1);
+  }
+  // A record within range loads without a copy or a warning.
+  vorn_test::TestWorld tw;
+  TempDir dir;
+  engine::Prefs::Open(dir.path());
+  engine::Prefs::SetString("PlayerData", R"({"coins":3,"maxHP":0.5,"damage":0.25})");
+  PlayerData p;
+  p.LoadData("PlayerData", nullptr);
+  EXPECT_FLOAT_EQ(p.maxHP, 0.5f);
+  EXPECT_FLOAT_EQ(p.damage, 0.25f);
+  EXPECT_EQ(tw.log().Count(engine::LogLevel::Warning), 0);
+}
+
 TEST(PlayerDataTest, MissingOrEmptyTextStartsFreshWithoutAWarning) {
   for (const char* stored : {static_cast<const char*>(nullptr), ""}) {
     vorn_test::TestWorld tw;

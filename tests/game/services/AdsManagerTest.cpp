@@ -140,6 +140,29 @@ TEST_F(AdsManagerTest, RewardedCallbacksRunAtTheEndOfTheFrameInTheirOrder) {
   }
 }
 
+// The end of a level puts the interstitial up and opens the result window in the same step;
+// its doubled-reward offer asks for the rewarded advertisement then, under the card.
+TEST_F(AdsManagerTest, RewardedStaysOfferedWhileAnInterstitialCoversTheScreen) {
+  Make();
+  tw.Frame();
+  ASSERT_TRUE(ads->IsLoadReward());
+  ASSERT_TRUE(ads->IsLoadInterstitial());
+  ads->ShowInterstitial();
+  ASSERT_TRUE(net->view().showing);
+  EXPECT_TRUE(ads->IsLoadReward()) << "right after the interstitial went up";
+  tw.Seconds(1.0);
+  EXPECT_TRUE(ads->IsLoadReward()) << "while it is on screen";
+  tw.Seconds(3.0);
+  ASSERT_TRUE(net->Close());
+  tw.Frames(2);
+  ASSERT_TRUE(ads->IsLoadReward()) << "once it has gone";
+  bool rewarded = false;
+  ads->SetRewardAction([&] { rewarded = true; }, nullptr);
+  ads->ShowRewarded();
+  tw.Seconds(5.1);
+  EXPECT_TRUE(rewarded) << "the offer accepted after the card can be watched";
+}
+
 TEST_F(AdsManagerTest, ShowRewardedWithNothingLoadedOnlyLogs) {
   Make(false);
   bool called = false;

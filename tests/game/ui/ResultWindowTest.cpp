@@ -2,6 +2,7 @@
 // bar and the gift, the refusal held back 2 s of game time, and the ways back when the
 // advertisement never shows or is closed before its reward.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "game/audio/SoundNames.h"
 
 #include "engine/core/Prefab.h"
+#include "engine/core/Prefs.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
 #include "game/ui/BetweenFightsFixture.h"
 #include "game/ui/UI_BonusFinalRewardWindow.h"
@@ -166,6 +168,67 @@ TEST_F(ResultWindowTest, WeaponProgressTable) {
       EXPECT_FALSE(t.window->openGiftEffect->activeSelf());
       EXPECT_FALSE(t.window->fillRunning());
     }
+  }
+}
+
+// The bar fills in steps of one physics step; it must come to rest on the progress earned,
+// not a step past it.
+TEST_F(ResultWindowTest, TheBarStopsOnTheProgressEarned) {
+  struct Case {
+    int progressBefore;  // of 250 for the next weapon; the victory adds 100
+    float fill;
+    const char* label;
+  };
+  for (const Case c : {Case{110, 0.84f, "84%"}, Case{20, 0.48f, "48%"}, Case{0, 0.4f, "40%"}}) {
+    SCOPED_TRACE(c.progressBefore);
+    Row t;
+    t.MakeWindow(false);
+    t.tw.Frames(2);
+    t.gm->playerData.experienceProgress = c.progressBefore;
+    t.window->OnVictory();
+    t.tw.Seconds(2.0);
+    ASSERT_FALSE(t.window->fillRunning());
+    EXPECT_FLOAT_EQ(t.window->rewardWeaponFill->fillAmount(), c.fill);
+    EXPECT_EQ(t.window->rewardWeaponProgressLabel->text, c.label);
+  }
+}
+
+// Quitting while the doubled-reward offer still decides the payment must not lose the win.
+TEST_F(ResultWindowTest, QuittingBeforeTheOfferEndsStillBooksTheVictoryOnce) {
+  struct Case {
+    const char* what;
+    bool acceptFirst;  // the advertisement is on screen when the game quits
+    bool refuseFirst;  // the offer was refused, and so already paid
+  };
+  const Case cases[] = {
+      {"the offer untouched", false, false},
+      {"its advertisement on screen", true, false},
+      {"the offer already refused", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Row t;
+    t.MakeWindow();
+    t.tw.Frames(2);
+    const int coins = t.gm->playerData.coins;
+    t.window->OnVictory();
+    ASSERT_TRUE(Shown(t.bonus));
+    if (c.acceptFirst) {
+      t.bonus->getBonusButton->Press();
+      t.tw.Frames(2);
+      ASSERT_TRUE(t.net->view().showing);
+    }
+    if (c.refuseFirst) {
+      t.tw.Seconds(2.1);
+      t.bonus->noThanksButton->Press();
+    }
+    t.tw.world().SendApplicationQuit();
+    EXPECT_EQ(t.window->victoriesBooked(), 1);
+    EXPECT_EQ(t.gm->playerData.coins - coins, 100);
+    EXPECT_EQ(t.gm->playerData.lastCompletedLevel, 0) << "the level counts as won";
+    const std::string stored = engine::Prefs::GetString("PlayerData");
+    EXPECT_NE(stored.find("\"coins\":" + std::to_string(coins + 100)), std::string::npos)
+        << "and it is saved";
   }
 }
 
