@@ -36,6 +36,12 @@ void ObjectManipulation::OnEnable() {
 }
 void ObjectManipulation::OnDisable() {
   ShowKnobs(false);
+  // A drag does not outlive the control: what the finger does while it is off is not seen, so
+  // a lift would reach the next recording as its end, and a held pointer would move the object
+  // by the whole way it went meanwhile. The next press grabs anew.
+  currentmanipulation = -1;
+  touching = false;
+  deltaPos = glm::vec3(0.0f);
 }
 
 void ObjectManipulation::ShowKnobs(bool shown) {
