@@ -1,17 +1,23 @@
 // The free-play scene: its dolls stand on their own targets untouched (settling a little into
-// their knees), and dragged into each other they drop.
+// their knees), and dragged into each other they drop; the flash of a knock-out goes out again;
+// the slow-motion switch reads apart from its label and slows the scene while it is on.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/pilot/SandboxPilot.h"
+#include "game/props/KillableCollider.h"
+#include "game/props/Switch.h"
 #include "game/sandbox/DollController.h"
 #include "support/TestWorld.h"
 
@@ -78,6 +84,87 @@ TEST(SandboxSceneTest, ThePilotDragsTheBlueDollIntoTheRedOneUntilOneDrops) {
   for (DollController* d : dolls) {
     if (d->enabled()) continue;
     EXPECT_LT(PartAt(d, "Head").y, 1.0f) << d->gameObject()->name();
+  }
+}
+
+// Free play has no director to clear a knock-out's flash: each effect a doll's struck parts
+// spawn must go out by itself, or it hangs in the air for the rest of the scene.
+TEST(SandboxSceneTest, AKnockOutsFlashGoesOutByItself) {
+  struct Case {
+    const char* scene;
+    std::vector<const char*> dolls;
+  };
+  const Case cases[] = {{"Sandbox", {"BlueDoll", "RedDoll"}},
+                        {"RecordingDemo", {"RedDoll", "BlueDoll"}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.scene);
+    vorn_test::TestWorld tw;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate(k.scene));
+    tw.Frames(2);
+    for (const char* name : k.dolls) {
+      engine::GameObject* doll = engine::GameObject::Find(name);
+      ASSERT_NE(doll, nullptr) << name;
+      const auto struck = doll->GetComponentsInChildren<game::KillableCollider>(true);
+      ASSERT_FALSE(struck.empty()) << name;
+      for (const game::KillableCollider* part : struck) {
+        ASSERT_FALSE(part->FXs.empty()) << name << " " << part->gameObject()->name();
+        for (const engine::Prefab* fx : part->FXs) {
+          engine::Ref<engine::GameObject> flash = engine::Instantiate(
+              fx, glm::vec3(0.0f, 1.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+          ASSERT_TRUE(flash) << name;
+          tw.Seconds(1.0);
+          EXPECT_FALSE(flash) << name << " " << part->gameObject()->name()
+                              << ": the flash is still there a second later";
+        }
+      }
+    }
+  }
+}
+
+// An element's rectangle on the screen, in pixels.
+engine::Rect OnScreen(const engine::GameObject* go) {
+  const auto c = engine::RectOf(go)->GetWorldCorners();
+  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+TEST(SandboxSceneTest, TheSlowSwitchReadsApartFromItsLabelKeepsItsKnobInsideAndSlowsTheScene) {
+  vorn_test::TestWorld tw;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Sandbox"));
+  tw.Frames(2);
+  engine::GameObject* root = engine::GameObject::Find("Switch");
+  ASSERT_NE(root, nullptr);
+  auto* sw = root->GetComponent<game::Switch>();
+  ASSERT_NE(sw, nullptr);
+  engine::GameObject* label = root->transform()->Find("Label")->gameObject();
+  engine::GameObject* handle = root->transform()->Find("Track/Handle")->gameObject();
+
+  const engine::Rect body = OnScreen(root);
+  // The label's text is set to the right of its box: it must end before the pill begins.
+  const engine::Rect box = OnScreen(label);
+  const auto* text = label->GetComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  const float pixelsPerUnit = box.width / engine::RectOf(label)->rect().width;
+  EXPECT_GT(text->preferredWidth() * pixelsPerUnit, 0.0f);
+  EXPECT_LE(box.xMax(), body.xMin()) << "the label runs into the switch";
+  EXPECT_GE(box.xMax() - text->preferredWidth() * pixelsPerUnit, 0.0f) << "the label is cut off";
+
+  struct Case {
+    bool on;
+    float timeScale;
+  };
+  const Case cases[] = {{false, 1.0f}, {true, 0.3f}, {false, 1.0f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.on ? "on" : "off");
+    if (sw->isOn != k.on) sw->OnClickSwitchButton();
+    tw.Seconds(0.5);
+    EXPECT_EQ(sw->isOn, k.on);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), k.timeScale);
+    const engine::Rect knob = OnScreen(handle);
+    EXPECT_NEAR(knob.width, knob.height, 0.5f) << "the knob is drawn out of round";
+    EXPECT_GE(knob.xMin(), body.xMin());
+    EXPECT_LE(knob.xMax(), body.xMax()) << "the knob sticks out of the switch";
+    EXPECT_GE(knob.yMin(), body.yMin());
+    EXPECT_LE(knob.yMax(), body.yMax()) << "the knob sticks out of the switch";
   }
 }
 
