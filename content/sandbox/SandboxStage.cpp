@@ -91,7 +91,9 @@ SandboxStage BuildSandboxStage(engine::Scene& scene, GameObject* firstFollowPoin
   stage.follow->angleSpringModifier = 0.1f;
 
   stage.canvas = engine::NewUiObject("SandboxCanvas");
-  stage.canvas->AddComponent<engine::Canvas>();
+  // Scaled by the screen's height, as the picture is (the camera's view angle is vertical): the
+  // rings keep their size beside the dolls in a wide window too.
+  stage.canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
   stage.faces = stage.canvas->AddComponent<game::DollFaces>();
   stage.faces->faceTemplate = FaceRigTemplate();
   return stage;

@@ -1,11 +1,13 @@
 // The free-play scene: its dolls stand on their own targets untouched (settling a little into
 // their knees), and dragged into each other they drop; the flash of a knock-out goes out again;
-// the slow-motion switch reads apart from its label and slows the scene while it is on.
+// the slow-motion switch reads apart from its label and slows the scene while it is on; on an
+// upright phone and in a sideways window the rings keep their size beside the dolls.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/canvas/Text.h"
 #include "engine/core/CommandLine.h"
@@ -13,12 +15,14 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/pilot/SandboxPilot.h"
 #include "game/props/KillableCollider.h"
 #include "game/props/Switch.h"
 #include "game/sandbox/DollController.h"
+#include "game/sandbox/ObjectManipulation.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -166,6 +170,48 @@ TEST(SandboxSceneTest, TheSlowSwitchReadsApartFromItsLabelKeepsItsKnobInsideAndS
     EXPECT_GE(knob.yMin(), body.yMin());
     EXPECT_LE(knob.yMax(), body.yMax()) << "the knob sticks out of the switch";
   }
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// The picture's scale follows the screen's height; the rings must too, or in a wide window they
+// swell past the dolls and one doll's ring covers the other's.
+TEST(SandboxSceneTest, OnEveryScreenTheRingsOfOneDollStayOffTheOthersAndTheTextFits) {
+  struct Case {
+    int width, height;
+  };
+  const Case cases[] = {{540, 960}, {444, 960}, {768, 1024}, {1280, 720}, {2560, 1080}};
+  vorn_test::TestWorld tw;
+  ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("Sandbox"));
+  tw.Frames(2);
+  auto* knobs = engine::GameObject::Find("DollKnobs")->GetComponent<game::ObjectManipulation>();
+  ASSERT_NE(knobs, nullptr);
+  ASSERT_EQ(knobs->Knobs.size(), knobs->Manipulatable.size());
+  const size_t perDoll = knobs->Knobs.size() / 2;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height));
+    engine::Screen::SetResolution(k.width, k.height);
+    tw.Frames(2);
+    engine::Canvas::ForceUpdateCanvases();
+    for (size_t a = 0; a < perDoll; ++a)
+      for (size_t b = perDoll; b < knobs->Knobs.size(); ++b)
+        EXPECT_FALSE(Overlap(OnScreen(knobs->Knobs[a]->gameObject()),
+                             OnScreen(knobs->Knobs[b]->gameObject())))
+            << "ring " << a << " of the blue doll over ring " << b - perDoll << " of the red";
+    for (const char* name : {"Title", "Hint"}) {
+      engine::GameObject* caption = engine::GameObject::Find(name);
+      ASSERT_NE(caption, nullptr) << name;
+      const engine::Rect box = OnScreen(caption);
+      const auto* text = caption->GetComponent<engine::Text>();
+      ASSERT_NE(text, nullptr) << name;
+      const float pixels =
+          text->preferredWidth() * box.width / engine::RectOf(caption)->rect().width;
+      EXPECT_LE(pixels, static_cast<float>(k.width)) << name << " is cut off";
+    }
+  }
+  engine::Screen::SetResolution(540, 960);
 }
 
 }  // namespace
