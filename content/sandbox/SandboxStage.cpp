@@ -33,6 +33,7 @@ using engine::GameObject;
 
 constexpr float kKnobSize = 120.0f;
 const glm::vec4 kKnobColor{1.0f, 1.0f, 1.0f, 0.85f};
+const glm::vec4 kKnobRimColor{0.1f, 0.1f, 0.14f, 0.6f};
 const glm::vec4 kCaptionColor{1.0f, 0.93f, 0.55f, 1.0f};
 
 }  // namespace
@@ -111,6 +112,13 @@ const engine::Prefab* KnobTemplate() {
         image->sprite = engine::Sprites::Ring(0.2f);
         image->color = kKnobColor;
         image->raycastTarget = false;
+        // A thin dark rim round the ring, so that it reads over a pale head or floor too.
+        GameObject* rim = engine::NewUiObject("Rim", knob->transform());
+        engine::RectOf(rim)->Stretch(-3.0f, -3.0f, -3.0f, -3.0f);
+        auto* rimImage = rim->AddComponent<engine::Image>();
+        rimImage->sprite = engine::Sprites::Ring(0.06f);
+        rimImage->color = kKnobRimColor;
+        rimImage->raycastTarget = false;
         knob->AddComponent<game::knobFollowObject>();
         return knob;
       });
