@@ -1,6 +1,6 @@
 // The free-play controls: picking a knob, dragging across the plane within its limit, the
-// recorder told once when the finger lifts, a drag dropped while the control is off, and the
-// follow camera's speeds.
+// recorder told once when the finger lifts, a drag dropped while the control is off, a
+// knocked-out doll's knobs put away, and the follow camera's speeds.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/sandbox/CameraFollow.h"
+#include "game/sandbox/DollController.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"
 #include "game/sandbox/knobFollowObject.h"
@@ -70,7 +71,16 @@ class ObjectManipulationTest : public ::testing::Test {
     return manip->Manipulatable[static_cast<size_t>(i)].Object->transform();
   }
 
+  // Puts the second object on a doll of its own.
+  void DollControllerHolder() {
+    engine::BuildScope scope;
+    engine::GameObject* root = tw.New("Doll");
+    doll = root->AddComponent<game::DollController>();
+    Object(1)->SetParent(root->transform());
+  }
+
   vorn_test::TestWorld tw;
+  game::DollController* doll = nullptr;
   engine::Camera* camera = nullptr;
   engine::GameObject* canvas = nullptr;
   ObjectManipulation* manip = nullptr;
@@ -182,6 +192,36 @@ TEST_F(ObjectManipulationTest, ADragHeldWhileTheControlIsOffIsDroppedNotCarriedO
     if (!k.liftWhileOff) tw.PointerUp(away);
     tw.Steps(2);
   }
+}
+
+// Dragging a knocked-out doll's targets moves nothing: its knobs go, and a press where one was
+// grabs nothing; the other doll's knobs stay in play.
+TEST_F(ObjectManipulationTest, AKnockedOutDollsKnobsAreHiddenAndCannotBeGrabbed) {
+  DollControllerHolder();
+  tw.Frames(2);
+  ASSERT_EQ(manip->Knobs.size(), 2u);
+  EXPECT_TRUE(manip->Knobs[1]->gameObject()->activeSelf());
+  doll->SetEnabled(false);  // knocked out
+  tw.Step();
+  EXPECT_FALSE(manip->Knobs[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(manip->Knobs[0]->gameObject()->activeSelf());
+
+  const glm::vec3 before = Object(1)->position();
+  const glm::vec2 start = ScreenOf(1);
+  tw.PointerDown(start);
+  tw.Steps(2);
+  tw.PointerMove(start + glm::vec2(0.0f, 40.0f));
+  tw.Steps(2);
+  EXPECT_EQ(manip->currentmanipulation, -1);
+  EXPECT_EQ(Object(1)->position(), before);
+  tw.PointerUp(start + glm::vec2(0.0f, 40.0f));
+  tw.Step();
+  // Off and on again (between recordings), it stays away.
+  manip->SetEnabled(false);
+  manip->SetEnabled(true);
+  EXPECT_FALSE(manip->Knobs[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(manip->Knobs[0]->gameObject()->activeSelf());
+  EXPECT_EQ(manip->PickKnob(manip->Knobs[0]->anchoredPosition()), 0);
 }
 
 TEST(CameraFollowTest, WithoutSpringsItMovesAndTurnsAtItsBaseSpeeds) {
