@@ -5,7 +5,6 @@
 
 #include "content/Builders.h"
 #include "content/Registry.h"
-#include "content/effects/FightEffects.h"
 #include "content/sandbox/SandboxDoll.h"
 #include "content/sandbox/SandboxPilotHook.h"
 #include "content/sandbox/SandboxStage.h"
@@ -62,7 +61,7 @@ SandboxDollSetup Red(const char* name, int layer, int fatal) {
   s.at = {kRedX, 0.0f, 0.0f};
   s.yaw = -120.0f;  // turned a little toward the camera: near and far limbs show apart
   s.fatalLayers = fatal;
-  s.knockEffects = {KnockEffectTemplate()};
+  s.knockEffects = {SandboxKnockTemplate()};
   s.look.shirt = {0.85f, 0.22f, 0.2f, 1.0f};
   s.look.trousers = {0.3f, 0.12f, 0.12f, 1.0f};
   s.look.gloves = {0.2f, 0.35f, 0.9f, 1.0f};
@@ -76,7 +75,7 @@ SandboxDollSetup Blue(const char* name, int layer, int fatal) {
   s.at = {kBlueX, 0.0f, 0.0f};
   s.yaw = 120.0f;
   s.fatalLayers = fatal;
-  s.knockEffects = {KnockEffectTemplate()};
+  s.knockEffects = {SandboxKnockTemplate()};
   return s;
 }
 
@@ -98,6 +97,12 @@ GameObject* BuildPlanningGrid(engine::Scene& scene, glm::vec3 at) {
       engine::Texture::Checker(64, 8, glm::vec4(1.0f), glm::vec4(0.6f, 0.75f, 1.0f, 1.0f));
   r->castShadows = false;
   return grid;
+}
+
+// A smaller line under a caption, shown with it: after the bout, how to have another.
+void AddLineBelow(GameObject* caption, const char* text) {
+  GameObject* line = ui::Rect("Again", caption, {0.5f, 0.0f}, {0.0f, -64.0f}, {1000.0f, 56.0f});
+  ui::Label(line, text, 40.0f, glm::vec4(1.0f), 3.2f);
 }
 
 void BuildRecordingDemo(engine::Scene& scene) {
@@ -186,6 +191,8 @@ void BuildRecordingDemo(engine::Scene& scene) {
   demo->TextM3 = Caption(canvas, "TextM3", "MOVE 3", 180.0f, 48.0f, false);
   demo->TextWin = Caption(canvas, "TextWin", "YOU WIN!", 300.0f, 110.0f, false);
   demo->TextFail = Caption(canvas, "TextFail", "KNOCKED OUT", 300.0f, 110.0f, false);
+  for (GameObject* outcome : {demo->TextWin.get(), demo->TextFail.get()})
+    AddLineBelow(outcome, "R PLAYS AGAIN");
   demo->PlanGridPos = {0.0f, 1.2f, 0.4f};
   demo->PlanGridHidePos = {0.0f, -4.0f, 0.4f};
   demo->PlanningGrid = BuildPlanningGrid(scene, demo->PlanGridHidePos);

@@ -1,7 +1,9 @@
 #include "content/sandbox/SandboxDoll.h"
 
+#include "content/effects/FightEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Prefab.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/FaceController.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr int kDollLayers[] = {10, 11, 12, 15};
 constexpr int kPropLayer = 13;
 constexpr int kDragPlaneLayer = 14;
+// As long as the fight keeps its knock flash.
+constexpr float kKnockSeconds = 0.3f;
 
 // Each driven part gets a lift of 50 units of mass a step. The limbs between driven parts hang
 // half on either end, so the driven ends are weighed to carry exactly that: a doll left alone
@@ -136,6 +140,16 @@ SandboxDoll BuildSandboxDoll(engine::Transform* parent, const SandboxDollSetup& 
   doll.root->transform()->SetPosition(setup.at);
   doll.root->transform()->SetEulerAngles(glm::vec3(0.0f, setup.yaw, 0.0f));
   return doll;
+}
+
+const engine::Prefab* SandboxKnockTemplate() {
+  static const engine::Prefab* prefab =
+      engine::RegisterPrefab("SandboxKnock", [](engine::Transform* parent) {
+        engine::GameObject* flash = engine::Instantiate(KnockEffectTemplate(), parent);
+        if (flash) engine::Destroy(flash, kKnockSeconds);
+        return flash;
+      });
+  return prefab;
 }
 
 }  // namespace content

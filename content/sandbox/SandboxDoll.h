@@ -59,4 +59,8 @@ struct SandboxDoll {
 // torso carry a KillableCollider.
 SandboxDoll BuildSandboxDoll(engine::Transform* parent, const SandboxDollSetup& setup);
 
+// The flash where a doll is knocked out: the fight's knock burst, gone again after a moment
+// (nothing else clears it in free play, unlike in a fight).
+const engine::Prefab* SandboxKnockTemplate();
+
 }  // namespace content

@@ -7,7 +7,6 @@
 #include "content/FightLayers.h"
 #include "content/Registry.h"
 #include "content/Visuals.h"
-#include "content/effects/FightEffects.h"
 #include "content/sandbox/SandboxDoll.h"
 #include "content/sandbox/SandboxPilotHook.h"
 #include "content/sandbox/SandboxStage.h"
@@ -127,7 +126,7 @@ void BuildSandbox(engine::Scene& scene) {
   // Turned a little toward the camera, so that the near and far hand (and foot) show apart.
   blue.yaw = 120.0f;
   blue.fatalLayers = (1 << SandboxLayers::Doll(1)) | fatalProps;
-  blue.knockEffects = {KnockEffectTemplate()};
+  blue.knockEffects = {SandboxKnockTemplate()};
   SandboxDollSetup red = blue;
   red.name = "RedDoll";
   red.layer = SandboxLayers::Doll(1);

@@ -33,6 +33,7 @@ using engine::GameObject;
 
 constexpr float kKnobSize = 120.0f;
 const glm::vec4 kKnobColor{1.0f, 1.0f, 1.0f, 0.85f};
+const glm::vec4 kKnobRimColor{0.1f, 0.1f, 0.14f, 0.6f};
 const glm::vec4 kCaptionColor{1.0f, 0.93f, 0.55f, 1.0f};
 
 }  // namespace
@@ -91,7 +92,9 @@ SandboxStage BuildSandboxStage(engine::Scene& scene, GameObject* firstFollowPoin
   stage.follow->angleSpringModifier = 0.1f;
 
   stage.canvas = engine::NewUiObject("SandboxCanvas");
-  stage.canvas->AddComponent<engine::Canvas>();
+  // Scaled by the screen's height, as the picture is (the camera's view angle is vertical): the
+  // rings keep their size beside the dolls in a wide window too.
+  stage.canvas->AddComponent<engine::Canvas>()->matchWidthOrHeight = 1.0f;
   stage.faces = stage.canvas->AddComponent<game::DollFaces>();
   stage.faces->faceTemplate = FaceRigTemplate();
   return stage;
@@ -109,6 +112,13 @@ const engine::Prefab* KnobTemplate() {
         image->sprite = engine::Sprites::Ring(0.2f);
         image->color = kKnobColor;
         image->raycastTarget = false;
+        // A thin dark rim round the ring, so that it reads over a pale head or floor too.
+        GameObject* rim = engine::NewUiObject("Rim", knob->transform());
+        engine::RectOf(rim)->Stretch(-3.0f, -3.0f, -3.0f, -3.0f);
+        auto* rimImage = rim->AddComponent<engine::Image>();
+        rimImage->sprite = engine::Sprites::Ring(0.06f);
+        rimImage->color = kKnobRimColor;
+        rimImage->raycastTarget = false;
         knob->AddComponent<game::knobFollowObject>();
         return knob;
       });
@@ -142,17 +152,20 @@ game::Switch* BuildSwitch(GameObject* canvas, const std::string& label) {
   ui::Picture(root, engine::Sprites::Bar(), glm::vec4(0.15f, 0.16f, 0.2f, 0.85f),
               engine::Image::Type::Sliced, true);
   root->AddComponent<engine::Button>();
-  // The slider is the first child, as the switch expects.
+  // The slider is the first child, as the switch expects. The handle is centred on the value
+  // and as tall as the track (the slider stretches it over the track's height), so that at
+  // either end it stays round and inside the pill.
   GameObject* track = engine::NewUiObject("Track", root->transform());
-  engine::RectOf(track)->Stretch(40.0f, 0.0f, 40.0f, 0.0f);
-  GameObject* handleGo = ui::Rect("Handle", track, {0.0f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
+  engine::RectOf(track)->Stretch(40.0f, 8.0f, 40.0f, 8.0f);
+  GameObject* handleGo = ui::Rect("Handle", track, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 0.0f});
   auto* handle = ui::Picture(handleGo, engine::Sprites::Ring(0.35f), glm::vec4(1.0f));
   auto* slider = track->AddComponent<engine::Slider>();
   slider->handleRect = engine::RectOf(handleGo);
   slider->interactable = false;
   slider->disabledColor = glm::vec4(1.0f);
   slider->SetValueWithoutNotify(0.0f);
-  GameObject* text = ui::Rect("Label", root, {0.0f, 0.5f}, {-150.0f, 0.0f}, {260.0f, 60.0f});
+  // The label ends a little left of the pill.
+  GameObject* text = ui::Rect("Label", root, {0.0f, 0.5f}, {-276.0f, 0.0f}, {260.0f, 60.0f});
   ui::Label(text, label, 42.0f, glm::vec4(1.0f), 3.0f, engine::TextAnchor::MiddleRight);
 
   auto* sw = root->AddComponent<game::Switch>();

@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/sandbox/DollController.h"
 #include "game/sandbox/TestRecordingUI.h"
 #include "game/sandbox/knobFollowObject.h"
 
@@ -23,12 +24,14 @@ void ObjectManipulation::UpdateRatios() {
 void ObjectManipulation::Start() {
   UpdateRatios();
   for (const ManipulativeObject& m : Manipulatable) {
+    owners_.push_back(m.Object ? m.Object->GetComponentInParent<DollController>() : nullptr);
     engine::GameObject* knob =
         KnobPrefab && Canvas ? engine::Instantiate(KnobPrefab, Canvas.get()) : nullptr;
     Knobs.push_back(knob ? engine::RectOf(knob) : nullptr);
     if (!knob) continue;
     if (auto* follow = knob->GetComponent<knobFollowObject>()) follow->Target = m.Object;
   }
+  HideKnockedOutKnobs();
 }
 
 void ObjectManipulation::OnEnable() {
@@ -36,11 +39,32 @@ void ObjectManipulation::OnEnable() {
 }
 void ObjectManipulation::OnDisable() {
   ShowKnobs(false);
+  // A drag does not outlive the control: what the finger does while it is off is not seen, so
+  // a lift would reach the next recording as its end, and a held pointer would move the object
+  // by the whole way it went meanwhile. The next press grabs anew.
+  currentmanipulation = -1;
+  touching = false;
+  deltaPos = glm::vec3(0.0f);
 }
 
 void ObjectManipulation::ShowKnobs(bool shown) {
-  for (const auto& k : Knobs)
-    if (k) k->gameObject()->SetActive(shown);
+  for (size_t i = 0; i < Knobs.size(); ++i)
+    if (Knobs[i]) Knobs[i]->gameObject()->SetActive(shown && !KnockedOut(i));
+}
+
+bool ObjectManipulation::KnockedOut(size_t i) const {
+  return i < owners_.size() && owners_[i] && !owners_[i]->enabled();
+}
+
+void ObjectManipulation::HideKnockedOutKnobs() {
+  for (size_t i = 0; i < Knobs.size(); ++i) {
+    if (!Knobs[i] || !KnockedOut(i)) continue;
+    if (Knobs[i]->gameObject()->activeSelf()) Knobs[i]->gameObject()->SetActive(false);
+    if (currentmanipulation == static_cast<int>(i)) {
+      currentmanipulation = -1;
+      touching = false;
+    }
+  }
 }
 
 int ObjectManipulation::PickKnob(glm::vec2 canvasPoint) const {
@@ -48,7 +72,7 @@ int ObjectManipulation::PickKnob(glm::vec2 canvasPoint) const {
   float best = 0.0f;
   for (size_t i = 0; i < Knobs.size(); ++i) {
     const engine::RectTransform* k = Knobs[i].get();
-    if (!k) continue;
+    if (!k || !k->gameObject()->activeSelf()) continue;
     const float d = glm::length(k->anchoredPosition() - canvasPoint);
     if (d >= kMaxPickDistance || d >= 2.0f * k->size().x) continue;
     // Strictly nearer only: on a tie the earlier knob stays.
@@ -63,6 +87,7 @@ int ObjectManipulation::PickKnob(glm::vec2 canvasPoint) const {
 void ObjectManipulation::FixedUpdate() {
   // Anew each step: a desktop window can be resized at any time.
   UpdateRatios();
+  HideKnockedOutKnobs();
   if (engine::Input::GetMouseButton(0) || engine::Input::touchCount() > 0) {
     const glm::vec2 p = engine::Input::mousePosition();
     if (!touching) currentmanipulation = PickKnob({p.x * cswratio, p.y * cshratio});

@@ -15,6 +15,7 @@ struct Sprite;
 
 namespace game {
 
+class DollController;
 class TestRecordingUI;
 
 // One object the player can drag; with the constraint it stays within DistanceLimit of
@@ -28,7 +29,8 @@ struct ManipulativeObject {
 
 // The free-play drag control: a knob on the canvas for each object; the pointer grabs the
 // nearest knob and drags its object across the drag plane by the movement of the point where
-// the pointer's ray meets the plane.
+// the pointer's ray meets the plane. The knobs of a knocked-out doll (an object below a disabled
+// DollController) are hidden and cannot be grabbed: moving its targets would move nothing.
 class ObjectManipulation : public engine::Component {
  public:
   std::vector<ManipulativeObject> Manipulatable;
@@ -54,7 +56,7 @@ class ObjectManipulation : public engine::Component {
   static constexpr float kRayLength = 50.0f;
   static constexpr float kMaxPickDistance = 500.0f;
 
-  // The index of the knob nearest to a canvas point, -1 when none is near enough.
+  // The index of the shown knob nearest to a canvas point, -1 when none is near enough.
   int PickKnob(glm::vec2 canvasPoint) const;
 
   void Start() override;
@@ -65,7 +67,12 @@ class ObjectManipulation : public engine::Component {
  private:
   void UpdateRatios();
   void ShowKnobs(bool shown);
+  bool KnockedOut(size_t i) const;
+  void HideKnockedOutKnobs();
   void Drag(glm::vec2 pointer);
+
+  // The doll each entry's object belongs to, if any; same order as Manipulatable.
+  std::vector<engine::Ref<DollController>> owners_;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The recording scenes as the program runs them: the lab plays each recording back on its
-// second doll, and the duel, played by the pilot, ends with a winner in the run's report.
+// second doll, and the duel, played by the pilot, ends with a winner in the run's report and
+// tells the player how to have another bout.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,10 +12,16 @@
 
 #include <unistd.h>
 
+#include "engine/canvas/RectTransform.h"
+#include "engine/canvas/Text.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "game/props/Restart.h"
+#include "game/sandbox/DemoTwoStepRec.h"
+#include "game/sandbox/DollController.h"
 #include "game/sandbox/DollRecording.h"
 #include "game/sandbox/TestRecordingUI.h"
 #include "support/TestWorld.h"
@@ -88,6 +96,49 @@ TEST(RecordingScenesTest, TheLabPlaysEachRecordingBackOnTheGreenDoll) {
   ASSERT_EQ(got.Positions.size(), want.Positions.size());
   for (size_t i = 0; i < got.Positions.size(); ++i)
     EXPECT_LT(glm::distance(got.Positions[i], want.Positions[i]), 0.05f) << i;
+}
+
+// The bout's end stays on screen for good: it must say which key plays again, and that key
+// must be the one the scene restarts on.
+TEST(RecordingScenesTest, TheBoutsOutcomeSaysHowToPlayAgain) {
+  struct Case {
+    const char* knockedOut;
+    bool playerWins;
+  };
+  const Case cases[] = {{"RedFinalist", true}, {"BlueFinalist", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.knockedOut);
+    vorn_test::TestWorld tw;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneImmediate("RecordingDemo"));
+    tw.Frames(2);
+    auto* demo = engine::GameObject::Find("DemoTwoStepRec")->GetComponent<game::DemoTwoStepRec>();
+    ASSERT_NE(demo, nullptr);
+    game::DollRecording* loser =
+        k.playerWins ? demo->FirstPlayerFinal.get() : demo->SecondPlayerFinal.get();
+    ASSERT_NE(loser, nullptr);
+    demo->state = 10;
+    loser->GetComponent<game::DollController>()->SetEnabled(false);
+    tw.Frames(2);
+    ASSERT_EQ(demo->state, 11);
+    engine::GameObject* outcome = k.playerWins ? demo->TextWin.get() : demo->TextFail.get();
+    ASSERT_TRUE(outcome && outcome->activeInHierarchy());
+
+    const auto* restart = engine::GameObject::Find("Restart")->GetComponent<game::Restart>();
+    ASSERT_NE(restart, nullptr);
+    ASSERT_NE(restart->restartKey, engine::KeyCode::None);
+    const char key = static_cast<char>(std::toupper(static_cast<int>(restart->restartKey)));
+    const engine::Text* told = nullptr;
+    for (const engine::Text* t : outcome->GetComponentsInChildren<engine::Text>())
+      if (t->text.find(std::string(1, key) + " ") == 0) told = t;
+    ASSERT_NE(told, nullptr) << "no line names the key " << key;
+    // On the screen, under the outcome rather than over it.
+    const auto line = engine::RectOf(told->gameObject())->GetWorldCorners();
+    const auto big = engine::RectOf(outcome)->GetWorldCorners();
+    EXPECT_LE(line[2].y, big[0].y + 1.0f);
+    EXPECT_GE(line[0].y, 0.0f);
+    EXPECT_GE(line[0].x, 0.0f);
+    EXPECT_LE(line[2].x, static_cast<float>(engine::Screen::width()));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The free-play controls: picking a knob, dragging across the plane within its limit, the
-// recorder told once when the finger lifts, and the follow camera's speeds.
+// recorder told once when the finger lifts, a drag dropped while the control is off, a
+// knocked-out doll's knobs put away, and the follow camera's speeds.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -8,10 +9,11 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/sandbox/CameraFollow.h"
+#include "game/sandbox/DollController.h"
 #include "game/sandbox/ObjectManipulation.h"
 #include "game/sandbox/TestRecordingUI.h"
 #include "game/sandbox/knobFollowObject.h"
@@ -69,7 +71,16 @@ class ObjectManipulationTest : public ::testing::Test {
     return manip->Manipulatable[static_cast<size_t>(i)].Object->transform();
   }
 
+  // Puts the second object on a doll of its own.
+  void DollControllerHolder() {
+    engine::BuildScope scope;
+    engine::GameObject* root = tw.New("Doll");
+    doll = root->AddComponent<game::DollController>();
+    Object(1)->SetParent(root->transform());
+  }
+
   vorn_test::TestWorld tw;
+  game::DollController* doll = nullptr;
   engine::Camera* camera = nullptr;
   engine::GameObject* canvas = nullptr;
   ObjectManipulation* manip = nullptr;
@@ -141,6 +152,76 @@ TEST_F(ObjectManipulationTest, LiftingTheFingerAfterADragEndsTheRecordingOnce) {
   tw.PointerUp({5.0f, 5.0f});
   tw.Steps(2);
   EXPECT_EQ(recorder->_tmr, 0.0f);
+}
+
+// The recorder switches the control off when its budget runs out, often with the finger still
+// on a knob, and on again for the next recording. Whatever the finger did meanwhile, the next
+// recording must neither end at once (the lift seen late) nor jerk the object by the way the
+// pointer went while the control was off.
+TEST_F(ObjectManipulationTest, ADragHeldWhileTheControlIsOffIsDroppedNotCarriedOver) {
+  struct Case {
+    const char* name;
+    bool liftWhileOff;
+  };
+  const Case cases[] = {{"lifted while off", true}, {"still held", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    manip->SetEnabled(true);
+    tw.Frames(2);
+    recorder->state = 1;  // recording, its steps held off
+    recorder->_tmr = 0.0f;
+    const glm::vec2 start = ScreenOf(0);
+    tw.PointerDown(start);
+    tw.Steps(2);
+    tw.PointerMove(start + glm::vec2(0.0f, 20.0f));
+    tw.Step();
+    ASSERT_TRUE(manip->touching);
+
+    manip->SetEnabled(false);
+    const glm::vec2 away = start + glm::vec2(0.0f, 220.0f);
+    tw.PointerMove(away);
+    tw.Step();
+    if (k.liftWhileOff) tw.PointerUp(away);
+    tw.Step();
+    const glm::vec3 before = Object(0)->position();
+    manip->SetEnabled(true);
+    tw.Steps(3);
+    EXPECT_EQ(recorder->_tmr, 0.0f) << "the new recording was told to end";
+    EXPECT_LT(glm::distance(Object(0)->position(), before), 1e-4f)
+        << "the object jumped by the way the pointer went while the control was off";
+    if (!k.liftWhileOff) tw.PointerUp(away);
+    tw.Steps(2);
+  }
+}
+
+// Dragging a knocked-out doll's targets moves nothing: its knobs go, and a press where one was
+// grabs nothing; the other doll's knobs stay in play.
+TEST_F(ObjectManipulationTest, AKnockedOutDollsKnobsAreHiddenAndCannotBeGrabbed) {
+  DollControllerHolder();
+  tw.Frames(2);
+  ASSERT_EQ(manip->Knobs.size(), 2u);
+  EXPECT_TRUE(manip->Knobs[1]->gameObject()->activeSelf());
+  doll->SetEnabled(false);  // knocked out
+  tw.Step();
+  EXPECT_FALSE(manip->Knobs[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(manip->Knobs[0]->gameObject()->activeSelf());
+
+  const glm::vec3 before = Object(1)->position();
+  const glm::vec2 start = ScreenOf(1);
+  tw.PointerDown(start);
+  tw.Steps(2);
+  tw.PointerMove(start + glm::vec2(0.0f, 40.0f));
+  tw.Steps(2);
+  EXPECT_EQ(manip->currentmanipulation, -1);
+  EXPECT_EQ(Object(1)->position(), before);
+  tw.PointerUp(start + glm::vec2(0.0f, 40.0f));
+  tw.Step();
+  // Off and on again (between recordings), it stays away.
+  manip->SetEnabled(false);
+  manip->SetEnabled(true);
+  EXPECT_FALSE(manip->Knobs[1]->gameObject()->activeSelf());
+  EXPECT_TRUE(manip->Knobs[0]->gameObject()->activeSelf());
+  EXPECT_EQ(manip->PickKnob(manip->Knobs[0]->anchoredPosition()), 0);
 }
 
 TEST(CameraFollowTest, WithoutSpringsItMovesAndTurnsAtItsBaseSpeeds) {
