@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Builders.h"
+#include "content/ui/WindowKit.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -122,8 +123,11 @@ game::UI_GlobalCanvas* BuildGlobalCanvas(GameObject* parent) {
   global->moneyLabel = Label(count, "0$", 72.0f, kGold, 4.0f, engine::TextAnchor::MiddleRight);
 
   // The level panel: below the coins, where the fight's health bars would be; narrow enough
-  // for the slimmest phone screens (about 960 canvas units wide at 20:9).
-  GameObject* level = ui::Rect("LevelPanel", root, {0.5f, 1.0f}, {0.0f, -160.0f}, {920.0f, 240.0f});
+  // for the slimmest phone screens (about 960 canvas units wide at 20:9). It sits in the same
+  // portrait frame as the shop below it, so that on a sideways or unusual screen it shrinks
+  // and moves with the shop instead of covering the shop's title.
+  GameObject* level =
+      ui::Rect("LevelPanel", kit::Frame(root), {0.5f, 1.0f}, {0.0f, -160.0f}, {920.0f, 240.0f});
   Picture(level, engine::Sprites::RoundedPanel(36), kPanel, engine::Image::Type::Sliced);
   global->levelPanelGO = level;
   GameObject* here =

@@ -1,5 +1,10 @@
-// How the shop's upgrade cards read: an upgrade that cannot be had must not look pressable.
+// How the shop reads: an upgrade that cannot be had must not look pressable, and the level
+// panel above the shop stays clear of it on every screen shape.
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include "content/campaign/GlobalCanvas.h"
 
 #include "content/ui/Windows.h"
 #include "engine/canvas/Button.h"
@@ -7,6 +12,8 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "game/ui/UI_GlobalCanvas.h"
 #include "game/ui/UI_StartBonusesCanvas.h"
 #include "support/TestWorld.h"
 
@@ -45,6 +52,69 @@ TEST(ShopLookTest, AnUpgradeThatCannotBeHadGreysItsPricePlate) {
   hp->interactable = true;
   tw.Seconds(1.5);
   EXPECT_EQ(hpPlate->tint(), hp->normalColor) << "back once it can be had";
+}
+
+// An element's rectangle on the screen, in pixels.
+engine::Rect OnScreen(const engine::GameObject* go) {
+  const auto c = engine::RectOf(go)->GetWorldCorners();
+  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+
+std::string Describe(const engine::Rect& r) {
+  return "(" + std::to_string(r.xMin()) + ", " + std::to_string(r.yMin()) + ")-(" +
+         std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + ")";
+}
+
+engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
+  if (root->name() == name) return root;
+  for (engine::Transform* t : root->transform()->children())
+    if (engine::GameObject* found = Named(t->gameObject(), name)) return found;
+  return nullptr;
+}
+
+TEST(ShopLookTest, TheLevelPanelStaysClearOfTheShopOnEveryScreen) {
+  vorn_test::TestWorld tw;
+  // The shop on a canvas set up as the fight's HUD sets up its own.
+  engine::GameObject* root = engine::NewUiObject("Canvas");
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->screenMatch = engine::Canvas::ScreenMatch::Expand;
+  canvas->referenceFollowsOrientation = true;
+  game::UI_StartBonusesCanvas* shop = content::BuildShop(root);
+  game::UI_GlobalCanvas* global = content::BuildGlobalCanvas(nullptr);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(global, nullptr);
+  shop->gameObject()->SetActive(true);
+  global->BlackCanvas->SetActive(false);
+  engine::GameObject* panel = global->levelPanelGO.get();
+  engine::GameObject* shopPanel = Named(shop->gameObject(), "Panel");
+  engine::GameObject* coins = Named(global->gameObject(), "Money");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(shopPanel, nullptr);
+  ASSERT_NE(coins, nullptr);
+
+  const int sizes[][2] = {{540, 960}, {432, 960},  {720, 1280}, {540, 1170},
+                          {960, 540}, {1280, 720}, {768, 1024}, {1080, 2400}};
+  for (const auto& size : sizes) {
+    const int w = size[0];
+    const int h = size[1];
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetResolution(w, h);
+    tw.Frame();
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect level = OnScreen(panel);
+    const engine::Rect below = OnScreen(shopPanel);
+    const engine::Rect money = OnScreen(coins);
+    EXPECT_GE(level.yMin(), below.yMax())
+        << "level panel " << Describe(level) << " over the shop " << Describe(below);
+    const bool overCoins = level.xMin() < money.xMax() && money.xMin() < level.xMax() &&
+                           level.yMin() < money.yMax() && money.yMin() < level.yMax();
+    EXPECT_FALSE(overCoins) << "level panel " << Describe(level) << " over the coins "
+                            << Describe(money);
+    EXPECT_GE(level.xMin(), 0.0f) << Describe(level);
+    EXPECT_LE(level.xMax(), static_cast<float>(w)) << Describe(level);
+    EXPECT_LE(level.yMax(), static_cast<float>(h)) << Describe(level);
+  }
+  engine::Screen::SetResolution(540, 960);
 }
 
 }  // namespace
