@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/RectTransform.h"
@@ -174,8 +175,10 @@ FightHud BuildFightHud() {
 
   // Over the handles it points at.
   hud.flickHint = BuildFlickHint(hud.root);
-  hud.helper = BuildTutorialPointer(hud.root);
   hud.shop = BuildShop(hud.root);
+  // Over the shop, and told which buttons it points at: without them it never shows.
+  hud.helper = BuildTutorialPointer(hud.root, hud.shop->buttonDamage->gameObject(),
+                                    hud.shop->buttonWeapons->gameObject());
   hud.finalWindow = BuildFinalWindow(hud.root);
   hud.resurrection = BuildResurrectionWindow(hud.root);
 
