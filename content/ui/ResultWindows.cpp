@@ -29,8 +29,9 @@ using kit::kTop;
 
 game::UI_BonusFinalRewardWindow* BuildBonusWindow(GameObject* parent) {
   GameObject* root = k::WindowRoot("BonusFinalRewardWindow", parent, 0.45f);
+  // Opaque: it opens over the result window, whose figures would show through.
   GameObject* panel =
-      k::PanelIn(k::Frame(root), {820.0f, 900.0f}, 40.0f, glm::vec4(0.16f, 0.12f, 0.26f, 0.98f));
+      k::PanelIn(k::Frame(root), {820.0f, 900.0f}, 40.0f, glm::vec4(0.16f, 0.12f, 0.26f, 1.0f));
   k::Text(panel, "Title", kTop, {0.0f, -60.0f}, {760.0f, 120.0f}, "DOUBLE REWARD", 86.0f, k::kGold);
   k::Icon(panel, "Coin", kTop, {-150.0f, -240.0f}, {170.0f, 170.0f}, Icon(IconShape::Coin),
           k::kGold);

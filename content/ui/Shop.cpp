@@ -102,7 +102,9 @@ const engine::Prefab* ChampionTemplate() {
 game::UI_SelectWeapon* BuildWeaponWindow(GameObject* parent) {
   GameObject* root = k::WindowRoot("SelectWeapon", parent, 0.7f);
   auto* window = root->AddComponent<game::UI_SelectWeapon>();
-  GameObject* panel = k::PanelIn(k::Frame(root), {960.0f, 1500.0f}, 20.0f);
+  // Opaque: the shop's texts would show through as ghosts.
+  GameObject* panel =
+      k::PanelIn(k::Frame(root), {960.0f, 1500.0f}, 20.0f, glm::vec4(glm::vec3(k::kPanel), 1.0f));
   k::Text(panel, "Title", kTop, {0.0f, -40.0f}, {880.0f, 120.0f}, "WEAPONS", 100.0f, k::kGold);
   GameObject* picture = k::At("Picture", panel, kTop, {0.0f, -190.0f}, {420.0f, 420.0f});
   ui::Picture(picture, engine::Sprites::Circle(), glm::vec4(0.07f, 0.08f, 0.13f, 1.0f));
@@ -133,7 +135,7 @@ game::UI_ChangeCharacterPlayer* BuildCharacterWindow(GameObject* parent) {
   GameObject* root = k::WindowRoot("ChangeCharacter", parent, 0.6f);
   auto* window = root->AddComponent<game::UI_ChangeCharacterPlayer>();
   GameObject* panel =
-      k::PanelIn(k::Frame(root), {820.0f, 960.0f}, 40.0f, glm::vec4(0.14f, 0.12f, 0.24f, 0.98f));
+      k::PanelIn(k::Frame(root), {820.0f, 960.0f}, 40.0f, glm::vec4(0.14f, 0.12f, 0.24f, 1.0f));
   k::Text(panel, "Title", kTop, {0.0f, -60.0f}, {760.0f, 120.0f}, "CHAMPION", 96.0f, k::kGold);
   k::Icon(panel, "Person", kTop, {0.0f, -200.0f}, {240.0f, 240.0f}, Icon(IconShape::Person),
           glm::vec4(0.95f, 0.72f, 0.15f, 1.0f));

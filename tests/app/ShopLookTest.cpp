@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/campaign/GlobalCanvas.h"
+#include "content/hud/FightHud.h"
 
 #include "content/ui/Windows.h"
 #include "engine/canvas/Button.h"
@@ -13,6 +14,7 @@
 #include "engine/canvas/RectTransform.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "game/match/UI_Vorn_Helper.h"
 #include "game/ui/UI_GlobalCanvas.h"
 #include "game/ui/UI_StartBonusesCanvas.h"
 #include "support/TestWorld.h"
@@ -115,6 +117,55 @@ TEST(ShopLookTest, TheLevelPanelStaysClearOfTheShopOnEveryScreen) {
     EXPECT_LE(level.yMax(), static_cast<float>(h)) << Describe(level);
   }
   engine::Screen::SetResolution(540, 960);
+}
+
+// A window that opens over another window hides it: a panel that lets light through shows the
+// texts behind it as ghosts over its own.
+TEST(ShopLookTest, AWindowOverAnotherWindowHidesIt) {
+  vorn_test::TestWorld tw;
+  engine::GameObject* root = engine::NewUiObject("Canvas");
+  root->AddComponent<engine::Canvas>();
+  game::UI_StartBonusesCanvas* shop = content::BuildShop(root);
+  content::BuildFinalWindow(root);
+  ASSERT_NE(shop, nullptr);
+  for (const char* window :
+       {"SelectWeapon", "ChangeCharacter", "YesNoMessageBox", "BonusFinalRewardWindow"}) {
+    SCOPED_TRACE(window);
+    engine::GameObject* go = Named(root, window);
+    ASSERT_NE(go, nullptr);
+    engine::GameObject* panel = Named(go, "Panel");
+    ASSERT_NE(panel, nullptr);
+    const engine::Image* image = panel->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->color.a * image->tint().a, 1.0f);
+  }
+}
+
+// The pointer the shop shows after a first new weapon or a lost level lands on its button.
+TEST(ShopLookTest, TheTutorialPointerLandsOnTheShopButtonItNames) {
+  vorn_test::TestWorld tw;
+  const content::FightHud hud = content::BuildFightHud();
+  ASSERT_NE(hud.helper, nullptr);
+  ASSERT_NE(hud.shop, nullptr);
+  hud.shop->gameObject()->SetActive(true);
+  struct Case {
+    const char* what;
+    void (game::UI_Vorn_Helper::*point)();
+    engine::Button* button;
+  };
+  const Case cases[] = {
+      {"weapons", &game::UI_Vorn_Helper::PointingWeapons, hud.shop->buttonWeapons.get()},
+      {"damage", &game::UI_Vorn_Helper::PointingDamage, hud.shop->buttonDamage.get()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.button, nullptr);
+    hud.helper->gameObject()->SetActive(false);
+    (hud.helper->*c.point)();
+    tw.Frame();
+    EXPECT_TRUE(hud.helper->gameObject()->activeInHierarchy());
+    EXPECT_EQ(hud.helper->transform()->parent(), c.button->transform());
+  }
 }
 
 }  // namespace
