@@ -139,14 +139,17 @@ void LocalAdNetwork::Load(AdKind kind, std::string_view unitId) {
 }
 
 bool LocalAdNetwork::IsReady(AdKind kind, std::string_view unitId) const {
+  // Loaded and not yet shown. A card on screen leaves the other kinds loaded, as a mediation
+  // service does: the end of a level puts up an interstitial and opens the result window, whose
+  // doubled-reward offer asks for the rewarded one under the card. Show waits its turn.
   const Slot& s = SlotOf(kind);
-  return config_.enabled && s.ready && s.unitId == unitId && !showing_;
+  return config_.enabled && s.ready && s.unitId == unitId;
 }
 
 void LocalAdNetwork::Show(AdKind kind, std::string_view unitId) {
   Slot& s = SlotOf(kind);
   const std::string unit(unitId);
-  if (!IsReady(kind, unitId)) {
+  if (showing_ || !IsReady(kind, unitId)) {
     Record("showRefused", kind, unit, {{"reason", showing_ ? "busy" : "notReady"}});
     return;
   }

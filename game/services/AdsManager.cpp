@@ -156,18 +156,12 @@ void AdsManager::ShowInterstitial() {
   // The cooldown keeps full-screen advertisements apart.
   if (!canShowInter) return;
   engine::sdk::AdNetwork& network = engine::sdk::Ads();
-  if (network.IsReady(AdKind::Interstitial, interstitialId)) {
-    // The result window asks for the rewarded one right after this; the card on screen must
-    // not hide that one is loaded and waiting.
-    rewardedWaitingUnderInter_ = network.IsReady(AdKind::Rewarded, rewardedId);
-    interOnScreen_ = true;
+  if (network.IsReady(AdKind::Interstitial, interstitialId))
     network.Show(AdKind::Interstitial, interstitialId);
-  }
 }
 
 bool AdsManager::IsLoadReward() {
-  return engine::sdk::Ads().IsReady(AdKind::Rewarded, rewardedId) ||
-         (interOnScreen_ && rewardedWaitingUnderInter_);
+  return engine::sdk::Ads().IsReady(AdKind::Rewarded, rewardedId);
 }
 
 void AdsManager::SetRewardAction(std::function<void()> rewardAction,
@@ -207,12 +201,10 @@ void AdsManager::OnInterstitialFailedEvent() {
 }
 
 void AdsManager::InterstitialFailedToDisplayEvent() {
-  interOnScreen_ = false;
   LoadInterstitial();
 }
 
 void AdsManager::OnInterstitialDismissedEvent() {
-  interOnScreen_ = false;
   LoadInterstitial();
   engine::Time::SetTimeScale(1.0f);
   RestartInterCooldown();

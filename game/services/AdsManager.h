@@ -63,8 +63,6 @@ class AdsManager : public engine::Component {
   void HideBanner();
   virtual bool IsLoadInterstitial();
   virtual void ShowInterstitial();
-  // A rewarded advertisement is loaded; also while an interstitial covers the screen, since
-  // the window that asks is shown under it and is pressed only once it has gone.
   virtual bool IsLoadReward();
   void SetRewardAction(std::function<void()> rewardAction, std::function<void()> defaultEndAction);
   // Runs at the end of the frame when the rewarded advertisement is closed before its reward;
@@ -108,10 +106,6 @@ class AdsManager : public engine::Component {
   void PublishReport() const;
 
   std::function<void()> skipAction_;
-  // An interstitial is on screen (from its show to its hidden or display-failed event), and
-  // whether the rewarded one was loaded when it went up.
-  bool interOnScreen_ = false;
-  bool rewardedWaitingUnderInter_ = false;
   bool rewardSinceDisplay_ = false;
   bool listening_ = false;
   int shownInter_ = 0;

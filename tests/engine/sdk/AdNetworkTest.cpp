@@ -1,6 +1,6 @@
-// The local ad network and remote configuration: readiness after the load delay, the card's
-// close button and reward times, the off switch, the decision lines in their files, and the
-// three origins of a fetch.
+// The local ad network and remote configuration: readiness after the load delay and under
+// another card, the card's close button and reward times, the off switch, the decision lines in
+// their files, and the three origins of a fetch.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -117,6 +117,33 @@ TEST(AdNetworkTest, ADisplayFailureReportsAndShowsNothing) {
   ASSERT_EQ(heard.size(), 2u);
   EXPECT_EQ(heard[1].event, AdEvent::DisplayFailed);
   EXPECT_FALSE(net.view().showing);
+}
+
+// One card at a time, but a card on screen unloads nothing else: a rewarded advertisement
+// loaded before an interstitial went up is still ready under it, is refused while the card is
+// up, and shows once it has gone.
+TEST(AdNetworkTest, ACardOnScreenLeavesTheOthersReadyAndMakesThemWait) {
+  vorn_test::TestWorld tw;
+  sdk::LocalAdNetwork net;
+  net.config().loadDelay = 0.0;
+  net.config().closeDelay = 0.0;
+  net.ForceFill(true);
+  net.ForceDisplayFailure(false);
+  net.Load(AdKind::Interstitial, "00000000000000c0");
+  net.Load(AdKind::Rewarded, "00000000000000d0");
+  net.Tick(0.0);
+  net.Show(AdKind::Interstitial, "00000000000000c0");
+  ASSERT_TRUE(net.view().showing);
+  EXPECT_FALSE(net.IsReady(AdKind::Interstitial, "00000000000000c0")) << "the one shown is used";
+  EXPECT_TRUE(net.IsReady(AdKind::Rewarded, "00000000000000d0")) << "still loaded under the card";
+  net.Show(AdKind::Rewarded, "00000000000000d0");
+  EXPECT_EQ(net.view().kind, AdKind::Interstitial) << "refused while the card is up";
+  EXPECT_TRUE(net.IsReady(AdKind::Rewarded, "00000000000000d0")) << "a refusal uses nothing";
+  net.Tick(0.1);
+  ASSERT_TRUE(net.Close());
+  net.Show(AdKind::Rewarded, "00000000000000d0");
+  EXPECT_TRUE(net.view().showing);
+  EXPECT_EQ(net.view().kind, AdKind::Rewarded);
 }
 
 TEST(RemoteConfigTest, ServedThenCachedThenDefault) {
