@@ -103,8 +103,7 @@ game::UI_SelectWeapon* BuildWeaponWindow(GameObject* parent) {
   GameObject* root = k::WindowRoot("SelectWeapon", parent, 0.7f);
   auto* window = root->AddComponent<game::UI_SelectWeapon>();
   // Opaque: the shop's texts would show through as ghosts.
-  GameObject* panel =
-      k::PanelIn(k::Frame(root), {960.0f, 1500.0f}, 20.0f, glm::vec4(glm::vec3(k::kPanel), 1.0f));
+  GameObject* panel = k::PanelIn(k::Frame(root), {960.0f, 1500.0f}, 20.0f, k::kSolidPanel);
   k::Text(panel, "Title", kTop, {0.0f, -40.0f}, {880.0f, 120.0f}, "WEAPONS", 100.0f, k::kGold);
   GameObject* picture = k::At("Picture", panel, kTop, {0.0f, -190.0f}, {420.0f, 420.0f});
   ui::Picture(picture, engine::Sprites::Circle(), glm::vec4(0.07f, 0.08f, 0.13f, 1.0f));
@@ -156,8 +155,7 @@ game::UI_YesNoMessageBox* BuildMessageBox(GameObject* parent) {
   GameObject* root = k::WindowRoot("YesNoMessageBox", parent, 0.6f);
   auto* box = root->AddComponent<game::UI_YesNoMessageBox>();
   // Opaque: it sits right over the shop's title, which otherwise shows through as a ghost.
-  GameObject* panel =
-      k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f, glm::vec4(glm::vec3(k::kPanel), 1.0f));
+  GameObject* panel = k::PanelIn(k::Frame(root), {780.0f, 520.0f}, 40.0f, k::kSolidPanel);
   k::Icon(panel, "Sign", kTop, {0.0f, -40.0f}, {120.0f, 120.0f}, Icon(IconShape::AdSign),
           k::kAdButton);
   k::Text(panel, "Question", kTop, {0.0f, -170.0f}, {700.0f, 110.0f},

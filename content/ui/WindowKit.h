@@ -23,6 +23,8 @@ inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
 inline constexpr glm::vec2 kCentre{0.5f, 0.5f};
 
 inline const glm::vec4 kPanel{0.11f, 0.13f, 0.21f, 0.97f};
+// The same, for a window that opens over another window, whose texts would show through.
+inline const glm::vec4 kSolidPanel{0.11f, 0.13f, 0.21f, 1.0f};
 inline const glm::vec4 kMain{0.28f, 0.74f, 0.34f, 1.0f};
 inline const glm::vec4 kSecondary{0.27f, 0.32f, 0.46f, 1.0f};
 inline const glm::vec4 kAdButton{0.95f, 0.55f, 0.12f, 1.0f};
