@@ -6,7 +6,6 @@
 
 #include "content/campaign/GlobalCanvas.h"
 #include "content/hud/FightHud.h"
-
 #include "content/ui/Windows.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -17,9 +16,15 @@
 #include "game/match/UI_Vorn_Helper.h"
 #include "game/ui/UI_GlobalCanvas.h"
 #include "game/ui/UI_StartBonusesCanvas.h"
+#include "support/OnScreen.h"
 #include "support/TestWorld.h"
 
 namespace {
+
+using vorn_test::Describe;
+using vorn_test::Named;
+using vorn_test::OnScreen;
+using vorn_test::Overlap;
 
 engine::Image* PricePlate(const engine::Button& card) {
   for (engine::Transform* child : card.gameObject()->transform()->children())
@@ -56,24 +61,6 @@ TEST(ShopLookTest, AnUpgradeThatCannotBeHadGreysItsPricePlate) {
   EXPECT_EQ(hpPlate->tint(), hp->normalColor) << "back once it can be had";
 }
 
-// An element's rectangle on the screen, in pixels.
-engine::Rect OnScreen(const engine::GameObject* go) {
-  const auto c = engine::RectOf(go)->GetWorldCorners();
-  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-}
-
-std::string Describe(const engine::Rect& r) {
-  return "(" + std::to_string(r.xMin()) + ", " + std::to_string(r.yMin()) + ")-(" +
-         std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + ")";
-}
-
-engine::GameObject* Named(engine::GameObject* root, const std::string& name) {
-  if (root->name() == name) return root;
-  for (engine::Transform* t : root->transform()->children())
-    if (engine::GameObject* found = Named(t->gameObject(), name)) return found;
-  return nullptr;
-}
-
 TEST(ShopLookTest, TheLevelPanelStaysClearOfTheShopOnEveryScreen) {
   vorn_test::TestWorld tw;
   // The shop on a canvas set up as the fight's HUD sets up its own.
@@ -108,10 +95,8 @@ TEST(ShopLookTest, TheLevelPanelStaysClearOfTheShopOnEveryScreen) {
     const engine::Rect money = OnScreen(coins);
     EXPECT_GE(level.yMin(), below.yMax())
         << "level panel " << Describe(level) << " over the shop " << Describe(below);
-    const bool overCoins = level.xMin() < money.xMax() && money.xMin() < level.xMax() &&
-                           level.yMin() < money.yMax() && money.yMin() < level.yMax();
-    EXPECT_FALSE(overCoins) << "level panel " << Describe(level) << " over the coins "
-                            << Describe(money);
+    EXPECT_FALSE(Overlap(level, money))
+        << "level panel " << Describe(level) << " over the coins " << Describe(money);
     EXPECT_GE(level.xMin(), 0.0f) << Describe(level);
     EXPECT_LE(level.xMax(), static_cast<float>(w)) << Describe(level);
     EXPECT_LE(level.yMax(), static_cast<float>(h)) << Describe(level);

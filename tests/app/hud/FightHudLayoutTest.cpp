@@ -23,6 +23,7 @@
 #include "game/match/FaceItem.h"
 #include "game/match/UI_Vorn_BeginFightPanel.h"
 #include "game/match/UI_Vorn_MainCanvas.h"
+#include "support/OnScreen.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -31,27 +32,10 @@ using engine::GameObject;
 using engine::Rect;
 using game::UI_Vorn_MainCanvas;
 
-// An element's rectangle on the screen, in pixels.
-Rect OnScreen(const GameObject* go) {
-  const auto c = engine::RectOf(go)->GetWorldCorners();
-  return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
-std::string Describe(const Rect& r) {
-  return "(" + std::to_string(r.xMin()) + ", " + std::to_string(r.yMin()) + ")-(" +
-         std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + ")";
-}
-
-GameObject* Named(GameObject* root, const std::string& name) {
-  if (root->name() == name) return root;
-  for (engine::Transform* t : root->transform()->children())
-    if (GameObject* found = Named(t->gameObject(), name)) return found;
-  return nullptr;
-}
+using vorn_test::Describe;
+using vorn_test::Named;
+using vorn_test::OnScreen;
+using vorn_test::Overlap;
 
 class FightHudLayoutTest : public ::testing::Test {
  protected:
